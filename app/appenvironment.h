@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Where the application finds the outside world. The editor takes it from the
+// system; tests point every folder into a scratch directory.
+struct AppEnvironment {
+    QString programFolder;    // the executable's folder, with a trailing '/'
+    QString programFileName;  // the executable's file name; the help file is named after it
+    QString documentsFolder;  // the user's documents folder, no trailing '/'
+    QString tempFolder;       // the system temporary folder, no trailing '/'; empty when there is none
+    QString settingsFile;     // an INI file to keep the settings in; empty for the per-user store
+
+    static AppEnvironment FromSystem();
+};

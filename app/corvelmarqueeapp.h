@@ -1,0 +1,178 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "app/appenvironment.h"
+#include "app/brandingrecord.h"
+#include "app/settingsstore.h"
+#include "app/windowplacement.h"
+#include "platform/modemoptions.h"
+#include "platform/panel.h"
+
+class CApplicationShell;
+class CUserInteraction;
+class QObject;
+
+// How the project is being edited.
+enum class EditMode : int {
+    Offline = 0,           // edit off-line, write to the marquee later
+    ReadThenOffline = 1,   // read from the marquee, then edit off-line
+    Online = 2,            // edit on-line
+};
+
+// How the editor reaches the marquee.
+enum class CommMode : int {
+    Serial = 0,
+    Ethernet = 1,
+    LocalHost = 2,
+    NrxWiFi = 3,
+    Modem = 4,
+    QZEther = 5,
+    Lantronix = 6,
+};
+
+// Group in the top 4 bits, unit in the low 12; 0 is a broadcast nobody answers.
+inline constexpr std::uint16_t kDefaultGroupAndUnit = 4097;
+
+// The one application object: owns the project model, the folders, the
+// settings, the branding and device type, and shows every numbered message.
+class CCorvelMarqueeApp final {
+public:
+    CCorvelMarqueeApp(AppEnvironment environment, CUserInteraction& userInteraction);
+    ~CCorvelMarqueeApp();
+    CCorvelMarqueeApp(const CCorvelMarqueeApp&) = delete;
+    CCorvelMarqueeApp& operator=(const CCorvelMarqueeApp&) = delete;
+
+    // The application object of this process, or nullptr before it is made.
+    static CCorvelMarqueeApp* Instance();
+
+    // The windows in front of the application; none for the command-line tool.
+    void SetShell(CApplicationShell* shell) { m_shell = shell; }
+    CUserInteraction& UserInteraction() const { return m_userInteraction; }
+
+    // Start-up. arguments are the command line without the program name.
+    bool InitInstance(const QStringList& arguments);
+    // The exit code after a failed InitInstance: 0 unless start-up was refused.
+    int StartupExitCode() const { return m_startupExitCode; }
+
+    void LoadSettings();
+    void SaveSettings();
+
+    // Title and help.
+    QString TitleText() const;
+    void UpdateTitle();
+    QString GetProductVersion() const;
+    QString GetHelpFilePath() const;
+    // Help through the device family's help call (topic 0: the contents).
+    void ShowHelp(QObject* window, int topic);
+    // Shows the help file at topic in the editor's help window; nothing without windows.
+    void ShowHelpFile(QObject* window, int topic);
+    bool LaunchSlaveFirmwareUpgrade();
+
+    // Branding and device family.
+    const BrandingRecord& Branding() const { return *m_branding; }
+    std::uint8_t DeviceType() const { return m_deviceType; }
+    void SetDeviceType(std::uint8_t type) { m_deviceType = type; }
+    const CPanel& Panel() const { return m_panel; }
+    bool IsCorvelMarquee() const;
+    bool IsZentraMarquee() const;
+    bool IsQuorraMarquee() const;
+    bool IsOndrelMarquee() const;
+    // Quorra and Ondrel signs: extended attributes record, fewer commands.
+    bool IsExtendedDevice() const;
+    bool IsBrandDevice(std::uint8_t type) const;
+
+    // Folders, each with a trailing '/'.
+    const QString& ProgramFolder() const { return m_programFolder; }
+    const QString& PlcDriverFolder() const { return m_plcDriverFolder; }
+    const QString& PlcDriverUploadFolder() const { return m_plcDriverUploadFolder; }
+    const QString& FirmwareFolder() const { return m_firmwareFolder; }
+    const QString& ProjectFolder() const { return m_projectFolder; }
+    void SetProjectFolder(const QString& folder) { m_projectFolder = folder; }
+    const QString& TempFolder() const { return m_tempFolder; }
+
+    // The project named on the command line: its folder (with '/') and file name.
+    const QString& CommandLineProjectFolder() const { return m_commandLineProjectFolder; }
+    const QString& CommandLineProjectName() const { return m_commandLineProjectName; }
+
+    // Connection.
+    CommMode GetCommMode() const { return m_commMode; }
+    void SetCommMode(CommMode mode) { m_commMode = mode; }
+    const QString& SerialPortName() const { return m_serialPortName; }
+    void SetSerialPortName(const QString& name) { m_serialPortName = name; }
+    std::uint16_t GroupAndUnit() const { return m_groupAndUnit; }
+    void SetGroupAndUnit(std::uint16_t word) { m_groupAndUnit = word; }
+    bool EthernetConfigured() const { return m_ethernetConfigured; }
+    void SetEthernetConfigured(bool configured) { m_ethernetConfigured = configured; }
+    const std::array<std::uint8_t, 4>& EthernetAddress() const { return m_ethernetAddress; }
+    void SetEthernetAddress(const std::array<std::uint8_t, 4>& address) { m_ethernetAddress = address; }
+    std::uint32_t EthernetPort() const { return m_ethernetPort; }
+    void SetEthernetPort(std::uint32_t port) { m_ethernetPort = port; }
+    const ModemOptions& Modem() const { return m_modem; }
+
+    // Window.
+    bool IsFirstRun() const { return m_firstRun; }
+    const WindowPlacement& StoredWindowPlacement() const { return m_windowPlacement; }
+    const ListColumnWidths& ColumnWidths() const { return m_columnWidths; }
+
+    // Project state.
+    std::optional<EditMode> GetEditMode() const { return m_editMode; }
+    void SetEditMode(std::optional<EditMode> mode) { m_editMode = mode; }
+    bool IsProjectOpen() const { return m_projectOpen; }
+    void SetProjectOpen(bool open) { m_projectOpen = open; }
+    const QString& SingleFilePath() const { return m_singleFilePath; }
+    void SetSingleFilePath(const QString& path) { m_singleFilePath = path; }
+    bool SingleFileMode() const { return m_singleFileMode; }
+
+    CSettingsStore& Settings() { return m_settings; }
+
+private:
+    bool ParseCommandLine(const QStringList& arguments);
+    void ComputeProgramFolders();
+    void LoadWindowPlacement();
+    void LoadCommunicationSettings();
+    void LoadModemSettings();
+    void LoadEthernetSettings();
+    void SaveWindowPlacement();
+
+    AppEnvironment m_environment;
+    CUserInteraction& m_userInteraction;
+    CApplicationShell* m_shell = nullptr;
+    const BrandingRecord* m_branding;
+    CSettingsStore m_settings;
+    CPanel m_panel{1};
+    std::uint8_t m_deviceType = 14;
+    int m_startupExitCode = 0;
+    bool m_splashEnabled = true;
+
+    QString m_programFolder;
+    QString m_plcDriverFolder;
+    QString m_plcDriverUploadFolder;
+    QString m_firmwareFolder;
+    QString m_projectFolder;
+    QString m_tempFolder;
+    QString m_commandLineProjectFolder;
+    QString m_commandLineProjectName;
+
+    CommMode m_commMode = CommMode::Serial;
+    QString m_serialPortName;
+    std::uint16_t m_groupAndUnit = kDefaultGroupAndUnit;
+    bool m_ethernetConfigured = false;
+    std::array<std::uint8_t, 4> m_ethernetAddress{192, 168, 0, 1};
+    std::uint32_t m_ethernetPort = 10001;
+    ModemOptions m_modem;
+
+    bool m_firstRun = false;
+    WindowPlacement m_windowPlacement;
+    ListColumnWidths m_columnWidths;
+
+    std::optional<EditMode> m_editMode;
+    bool m_projectOpen = false;
+    QString m_singleFilePath;
+    bool m_singleFileMode = true;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <deque>
+
+#include "app/userinteraction.h"
+
+// Answers questions from a script and keeps every text shown, for tests and
+// for front ends that run without a person.
+class CScriptedUserInteraction final : public CUserInteraction {
+public:
+    struct ShownMessage {
+        QString text;
+        unsigned type = 0;
+    };
+
+    // The next boxes are answered with these buttons, in order; once the script
+    // is used up each box gets its default button.
+    void QueueAnswers(std::initializer_list<int> buttons);
+    int ShowMessageBox(const QString& text, unsigned type) override;
+
+    const QList<ShownMessage>& Shown() const { return m_shown; }
+    QStringList ShownTexts() const;
+    void Clear();
+
+private:
+    std::deque<int> m_answers;
+    QList<ShownMessage> m_shown;
+};

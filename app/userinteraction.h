@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// Button and icon codes of a message box. The numbers are the ones every
+// numbered message of the program is shown with, so they stay as they are.
+namespace MessageBoxType {
+constexpr unsigned Ok = 0;
+constexpr unsigned OkCancel = 1;
+constexpr unsigned YesNoCancel = 3;
+constexpr unsigned YesNo = 4;
+constexpr unsigned ButtonMask = 0x0F;
+constexpr unsigned IconError = 16;
+constexpr unsigned IconQuestion = 32;
+constexpr unsigned IconWarning = 48;
+constexpr unsigned IconInformation = 64;
+constexpr unsigned IconMask = 0xF0;
+}  // namespace MessageBoxType
+
+// The button a message box was closed with.
+namespace MessageBoxButton {
+constexpr int Ok = 1;
+constexpr int Cancel = 2;
+constexpr int Yes = 6;
+constexpr int No = 7;
+}  // namespace MessageBoxButton
+
+// The button a box of this type answers with when nobody is there to press one:
+// the first button it offers.
+int DefaultButtonFor(unsigned type);
+
+// Every message and every question to the user goes through this interface:
+// the editor shows a message box, the command-line tool prints and answers from
+// its flags, tests script the answers and keep the texts.
+class CUserInteraction {
+public:
+    virtual ~CUserInteraction() = default;
+    // Shows text with the buttons and icon of type; returns the button pressed.
+    virtual int ShowMessageBox(const QString& text, unsigned type) = 0;
+};

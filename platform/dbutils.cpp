@@ -1,0 +1,416 @@
+#include "platform/dbutils.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/showmessage.h"
+#include "project/projectfilename.h"
+
+namespace {
+
+// Entries are named by extension alone, so that an archive unpacks under any
+// base name.
+constexpr char kEntryStem[] = "project";
+
+// A working set: the main file in slot 0, the companions after it.
+constexpr std::size_t kSlotCount = 1 + kWorkingSetCompanions.size();
+
+constexpr zip_uint32_t kRegularFileAttributes = zip_uint32_t{S_IFREG | 0644} << 16;
+constexpr qint64 kCopyChunk = 64 * 1024;
+
+struct ZipDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct ZipSourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+struct ZipFileClose {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using ZipArchive = std::unique_ptr<zip_t, ZipDiscard>;
+using ZipSource = std::unique_ptr<zip_source_t, ZipSourceFree>;
+using ZipFile = std::unique_ptr<zip_file_t, ZipFileClose>;
+
+void ReportFileNotFound(const QString& path)
+{
+    ShowMessage(IDS_ERR_M18_FILE_NOT_FOUND, MessageBoxType::Ok | MessageBoxType::IconError, path);
+}
+
+void ReportCannotOpen(const QString& path)
+{
+    ShowMessage(IDS_ERR_M19_UNABLE_TO_OPEN_FILE, MessageBoxType::Ok | MessageBoxType::IconError, path);
+}
+
+void ReportCannotDelete(const QString& path)
+{
+    ShowMessage(IDS_ERR_M20_UNABLE_TO_DELETE_FILE, MessageBoxType::Ok | MessageBoxType::IconError, path);
+}
+
+void ReportNotAProject(const QString& path)
+{
+    ShowMessage(IDS_ERR_M29_NOT_VALID_PROJECT_FILE, MessageBoxType::Ok | MessageBoxType::IconError, path);
+}
+
+void ReportInvalidArguments()
+{
+    ShowMessage(IDS_INVALID_ARGUMENTS, MessageBoxType::Ok | MessageBoxType::IconError);
+}
+
+QString SlotExtension(std::size_t slot)
+{
+    return slot == 0 ? QString::fromLatin1(kMainFileExtension) : ProjectFileExtension(kWorkingSetCompanions[slot - 1]);
+}
+
+QByteArray EntryName(std::size_t slot)
+{
+    return QByteArray(kEntryStem) + SlotExtension(slot).toLatin1();
+}
+
+std::optional<std::size_t> SlotOfEntryName(const char* name)
+{
+    if (name == nullptr)
+        return std::nullopt;
+    const QByteArray raw(name);
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot)
+        if (raw == EntryName(slot))
+            return slot;
+    return std::nullopt;
+}
+
+// A main path whose extension is a companion's would make two files of the set
+// one and the same.
+bool IsUsableMainPath(const QString& mainPath)
+{
+    if (mainPath.isEmpty() || QFileInfo(mainPath).fileName().isEmpty())
+        return false;
+    const auto clashes = [&mainPath](ProjectFileType type) { return GetProjectFileName(mainPath, type) == mainPath; };
+    return std::none_of(kWorkingSetCompanions.begin(), kWorkingSetCompanions.end(), clashes)
+        && std::none_of(kScratchFileTypes.begin(), kScratchFileTypes.end(), clashes);
+}
+
+// Dangling links count: they are files of the set too.
+bool IsPresent(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+struct PackedFile {
+    QByteArray entryName;
+    QByteArray bytes;
+    time_t modified = 0;
+};
+
+// Reads every file of the working set that exists; the main file must.
+std::optional<std::vector<PackedFile>> ReadWorkingSet(const QString& mainPath)
+{
+    const QStringList paths = WorkingSetFiles(mainPath);
+    std::vector<PackedFile> files;
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+        const QString& path = paths[static_cast<qsizetype>(slot)];
+        if (slot != 0 && !IsPresent(path))
+            continue;
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+            ReportCannotOpen(path);
+            return std::nullopt;
+        }
+        // An archive that could not be unpacked again must not be made.
+        if (file.size() > CDBUtils::kMaxEntrySize) {
+            ReportNotAProject(path);
+            return std::nullopt;
+        }
+        PackedFile packed{EntryName(slot), file.readAll(),
+                          static_cast<time_t>(QFileInfo(file).lastModified().toSecsSinceEpoch())};
+        if (file.error() != QFileDevice::NoError || packed.bytes.size() > CDBUtils::kMaxEntrySize) {
+            ReportCannotOpen(path);
+            return std::nullopt;
+        }
+        files.push_back(std::move(packed));
+    }
+    return files;
+}
+
+std::optional<QByteArray> ReadWholeSource(zip_source_t* source)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(source, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0
+        || stat.size > static_cast<zip_uint64_t>(std::numeric_limits<qsizetype>::max()))
+        return std::nullopt;
+    if (zip_source_open(source) != 0)
+        return std::nullopt;
+    QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const zip_int64_t got = zip_source_read(source, bytes.data() + done, static_cast<zip_uint64_t>(bytes.size() - done));
+        if (got <= 0)
+            break;
+        done += static_cast<qsizetype>(got);
+    }
+    zip_source_close(source);
+    if (done != bytes.size())
+        return std::nullopt;
+    return bytes;
+}
+
+// The whole archive is made in memory so that the file on disk is written in
+// one piece and replaced atomically.
+std::optional<QByteArray> BuildArchive(const std::vector<PackedFile>& files)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    ZipSource buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+    ZipArchive archive(buffer ? zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error) : nullptr);
+    zip_error_fini(&error);
+    if (!archive)
+        return std::nullopt;
+    // The archive now owns the first reference; this one keeps the bytes after zip_close.
+    zip_source_keep(buffer.get());
+
+    for (const PackedFile& file : files) {
+        zip_source_t* data = zip_source_buffer(archive.get(), file.bytes.constData(),
+                                               static_cast<zip_uint64_t>(file.bytes.size()), 0);
+        if (data == nullptr)
+            return std::nullopt;
+        const zip_int64_t index = zip_file_add(archive.get(), file.entryName.constData(), data, 0);
+        if (index < 0) {
+            zip_source_free(data);
+            return std::nullopt;
+        }
+        const auto entry = static_cast<zip_uint64_t>(index);
+        if (zip_set_file_compression(archive.get(), entry, ZIP_CM_DEFLATE, 0) != 0
+            || zip_file_set_external_attributes(archive.get(), entry, 0, ZIP_OPSYS_UNIX, kRegularFileAttributes) != 0
+            || zip_file_set_mtime(archive.get(), entry, file.modified, 0) != 0)
+            return std::nullopt;
+    }
+    if (zip_close(archive.get()) != 0)
+        return std::nullopt;
+    static_cast<void>(archive.release());  // zip_close freed it
+    return ReadWholeSource(buffer.get());
+}
+
+// Checks one entry's metadata; no byte of it is read here.
+bool IsAcceptableEntry(zip_t* archive, zip_uint64_t index)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0)
+        return false;
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    if ((stat.valid & kNeeded) != kNeeded || stat.size > static_cast<zip_uint64_t>(CDBUtils::kMaxEntrySize))
+        return false;
+    if (stat.encryption_method != ZIP_EM_NONE
+        || (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE))
+        return false;
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return false;
+    if (system == ZIP_OPSYS_UNIX) {
+        // Links, folders and devices have no place in a working set.
+        const zip_uint32_t fileType = (attributes >> 16) & S_IFMT;
+        if (fileType != 0 && fileType != S_IFREG)
+            return false;
+    }
+    return true;
+}
+
+// Which entry of the archive fills each slot of the working set; nullopt when
+// the archive is not a working set.
+std::optional<std::array<std::optional<zip_uint64_t>, kSlotCount>> MapEntries(zip_t* archive)
+{
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 1 || count > static_cast<zip_int64_t>(kSlotCount))
+        return std::nullopt;
+    std::array<std::optional<zip_uint64_t>, kSlotCount> entries;
+    for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
+        const std::optional<std::size_t> slot = SlotOfEntryName(zip_get_name(archive, index, ZIP_FL_ENC_RAW));
+        if (!slot || entries[*slot] || !IsAcceptableEntry(archive, index))
+            return std::nullopt;
+        entries[*slot] = index;
+    }
+    if (!entries[0])
+        return std::nullopt;
+    return entries;
+}
+
+enum class CopyResult { OK, BAD_ARCHIVE, WRITE_FAILED };
+
+// Streams one entry into out. Reading to the end makes libzip check the CRC;
+// the byte count is held to the declared size so a lying header cannot grow
+// the file past the cap.
+CopyResult CopyEntry(zip_t* archive, zip_uint64_t index, QFile& out)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0)
+        return CopyResult::BAD_ARCHIVE;
+    const ZipFile entry(zip_fopen_index(archive, index, 0));
+    if (!entry)
+        return CopyResult::BAD_ARCHIVE;
+    std::vector<char> chunk(static_cast<std::size_t>(kCopyChunk));
+    zip_uint64_t total = 0;
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry.get(), chunk.data(), chunk.size());
+        if (got < 0)
+            return CopyResult::BAD_ARCHIVE;
+        if (got == 0)
+            break;
+        total += static_cast<zip_uint64_t>(got);
+        if (total > stat.size)
+            return CopyResult::BAD_ARCHIVE;
+        if (out.write(chunk.data(), got) != got)
+            return CopyResult::WRITE_FAILED;
+    }
+    if (total != stat.size)
+        return CopyResult::BAD_ARCHIVE;
+    return out.flush() ? CopyResult::OK : CopyResult::WRITE_FAILED;
+}
+
+// An entry unpacked under a hidden name beside its final place; removed again
+// unless it is moved there.
+struct StagedFile {
+    std::unique_ptr<QTemporaryFile> file;
+    QString target;
+};
+
+// Removes every file of the working set; failures are left to the caller.
+QStringList RemoveFiles(const QStringList& paths)
+{
+    QStringList failed;
+    for (const QString& path : paths)
+        if (IsPresent(path) && !QFile::remove(path))
+            failed.append(path);
+    return failed;
+}
+
+}  // namespace
+
+void CDBUtils::SetProgramLoader([[maybe_unused]] int loader) {}
+
+bool CDBUtils::CreateSingleFormatFile(const QString& mainPath, const QString& singlePath)
+{
+    if (!IsUsableMainPath(mainPath) || singlePath.isEmpty()) {
+        ReportInvalidArguments();
+        return false;
+    }
+    if (!QFileInfo::exists(mainPath)) {
+        ReportFileNotFound(mainPath);
+        return false;
+    }
+    const std::optional<std::vector<PackedFile>> files = ReadWorkingSet(mainPath);
+    if (!files)
+        return false;
+    const std::optional<QByteArray> archive = BuildArchive(*files);
+    // Nothing is renamed over singlePath unless every byte was written.
+    QSaveFile out(singlePath);
+    if (!archive || !out.open(QIODevice::WriteOnly) || out.write(*archive) != archive->size() || !out.commit()) {
+        ReportCannotOpen(singlePath);
+        return false;
+    }
+    return true;
+}
+
+bool CDBUtils::CreateProjectFilesFromSingleFileFormat(const QString& singlePath, const QString& mainPath)
+{
+    if (!IsUsableMainPath(mainPath) || singlePath.isEmpty()) {
+        ReportInvalidArguments();
+        return false;
+    }
+    if (!QFileInfo(singlePath).isFile()) {
+        ReportFileNotFound(singlePath);
+        return false;
+    }
+    int openError = 0;
+    const ZipArchive archive(zip_open(QFile::encodeName(singlePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
+    const auto entries = archive ? MapEntries(archive.get()) : std::nullopt;
+    if (!entries) {
+        ReportNotAProject(singlePath);
+        return false;
+    }
+
+    // Unpack everything under temporary names first: a refusal half way leaves
+    // the working folder as it was.
+    const QStringList targets = WorkingSetFiles(mainPath);
+    std::vector<StagedFile> staged;
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+        if (!(*entries)[slot])
+            continue;
+        const QFileInfo target(targets[static_cast<qsizetype>(slot)]);
+        StagedFile file{std::make_unique<QTemporaryFile>(target.dir().filePath(
+                            QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX"))),
+                        target.filePath()};
+        if (!file.file->open()) {
+            ReportCannotOpen(file.target);
+            return false;
+        }
+        switch (CopyEntry(archive.get(), *(*entries)[slot], *file.file)) {
+        case CopyResult::OK:
+            break;
+        case CopyResult::BAD_ARCHIVE:
+            ReportNotAProject(singlePath);
+            return false;
+        case CopyResult::WRITE_FAILED:
+            ReportCannotOpen(file.target);
+            return false;
+        }
+        file.file->close();
+        staged.push_back(std::move(file));
+    }
+
+    // rename() replaces whatever sits at the target, a planted link included,
+    // without following it.
+    for (StagedFile& file : staged) {
+        if (std::rename(QFile::encodeName(file.file->fileName()).constData(),
+                        QFile::encodeName(file.target).constData()) != 0) {
+            ReportCannotOpen(file.target);
+            RemoveFiles(targets);
+            return false;
+        }
+        file.file->setAutoRemove(false);
+    }
+    QStringList stale;
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot)
+        if (!(*entries)[slot])
+            stale.append(targets[static_cast<qsizetype>(slot)]);
+    const QStringList notRemoved = RemoveFiles(stale);
+    if (!notRemoved.isEmpty()) {
+        ReportCannotDelete(notRemoved.first());
+        RemoveFiles(targets);
+        return false;
+    }
+    return true;
+}
+
+bool CDBUtils::RemoveSingleFileFornmatTempFiles(const QString& mainPath)
+{
+    if (!IsUsableMainPath(mainPath)) {
+        ReportInvalidArguments();
+        return false;
+    }
+    QStringList files = WorkingSetFiles(mainPath);
+    for (const ProjectFileType type : kScratchFileTypes)
+        files.append(GetProjectFileName(mainPath, type));
+    const QStringList notRemoved = RemoveFiles(files);
+    if (!notRemoved.isEmpty()) {
+        ReportCannotDelete(notRemoved.first());
+        return false;
+    }
+    return true;
+}

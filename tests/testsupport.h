@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/corvelmarqueeapp.h"
+#include "app/scripteduserinteraction.h"
+
+// An application object whose folders and settings live in a scratch
+// directory, with scripted answers to its questions.
+class TestApplication {
+public:
+    TestApplication();
+    ~TestApplication();
+
+    QString Path(const QString& relative) const { return m_dir.filePath(relative); }
+    AppEnvironment Environment() const;
+    CScriptedUserInteraction& Ui() { return m_ui; }
+    CCorvelMarqueeApp& App() { return *m_app; }
+    // Makes the application object anew over the same folders and settings.
+    CCorvelMarqueeApp& Restart();
+
+private:
+    QTemporaryDir m_dir;
+    CScriptedUserInteraction m_ui;
+    std::unique_ptr<CCorvelMarqueeApp> m_app;
+};
+
+QByteArray ReadWholeFile(const QString& path);
+void WriteWholeFile(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,53 @@
+// vellix: the editor's command-line tool.
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <optional>
+
+#include "app/appenvironment.h"
+#include "app/corvelmarqueeapp.h"
+#include "consoleuserinteraction.h"
+
+namespace {
+
+void PrintUsage(const CCorvelMarqueeApp& app)
+{
+    std::printf("%s %s - command-line tool\n\n", app.Branding().productName, qPrintable(app.GetProductVersion()));
+    std::printf("Usage: vellix [--yes|--no] COMMAND [ARGUMENTS]\n\n"
+                "Commands:\n"
+                "  help         show this text\n"
+                "  --version    print the version\n\n"
+                "Options:\n"
+                "  --yes        answer every question with Yes\n"
+                "  --no         answer every question with No\n"
+                "Without --yes or --no, questions are answered No (or Cancel where offered).\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication qtApp(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+
+    std::optional<int> answer;
+    if (arguments.removeAll(QStringLiteral("--yes")) > 0)
+        answer = MessageBoxButton::Yes;
+    if (arguments.removeAll(QStringLiteral("--no")) > 0)
+        answer = MessageBoxButton::No;
+
+    CConsoleUserInteraction console(answer);
+    CCorvelMarqueeApp app(AppEnvironment::FromSystem(), console);
+
+    const QString command = arguments.value(0);
+    if (command == QLatin1String("--version") || command == QLatin1String("version")) {
+        std::printf("%s %s\n", app.Branding().productName, qPrintable(app.GetProductVersion()));
+        return 0;
+    }
+    if (command.isEmpty() || command == QLatin1String("help") || command == QLatin1String("--help")) {
+        PrintUsage(app);
+        return 0;
+    }
+    std::fprintf(stderr, "vellix: unknown command '%s' (see 'vellix help')\n", qPrintable(command));
+    return 2;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "app/applicationshell.h"
+
+class CCorvelMarqueeApp;
+class CHelpWindow;
+class CMainFrame;
+class CSplashWnd;
+
+// The editor's windows as the application object sees them.
+class CEditorShell final : public CApplicationShell {
+public:
+    explicit CEditorShell(CCorvelMarqueeApp& app);
+    ~CEditorShell() override;
+
+    bool CreateMainWindow(bool showSplash) override;
+    void ShowMainWindow(const std::optional<WindowPlacement>& placement) override;
+    void SetMainWindowTitle(const QString& title) override;
+    std::optional<WindowPlacement> CurrentWindowPlacement() const override;
+    std::optional<ListColumnWidths> CurrentColumnWidths() const override;
+    void ShowHelp(QObject* window, const QString& helpFile, int topic) override;
+
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+    CSplashWnd* Splash() const { return m_splash.get(); }
+    CHelpWindow* HelpWindow() const { return m_help.get(); }
+
+private:
+    void OnSplashClosed();
+    bool OnMainWindowClosing();
+
+    CCorvelMarqueeApp& m_app;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CSplashWnd> m_splash;
+    std::unique_ptr<CHelpWindow> m_help;
+};

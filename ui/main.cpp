@@ -1,0 +1,20 @@
+// vellix-editor: the marquee project editor.
+#include <QApplication>
+
+#include "app/appenvironment.h"
+#include "app/corvelmarqueeapp.h"
+#include "ui/editorshell.h"
+#include "ui/widgetuserinteraction.h"
+
+int main(int argc, char** argv)
+{
+    QApplication qtApp(argc, argv);
+    CWidgetUserInteraction userInteraction;
+    CCorvelMarqueeApp app(AppEnvironment::FromSystem(), userInteraction);
+    QApplication::setApplicationDisplayName(QString::fromLatin1(app.Branding().productName));
+    CEditorShell shell(app);
+    app.SetShell(&shell);
+    if (!app.InitInstance(QApplication::arguments().mid(1)))
+        return app.StartupExitCode() != 0 ? app.StartupExitCode() : 1;
+    return QApplication::exec();
+}

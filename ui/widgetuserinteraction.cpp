@@ -1,0 +1,63 @@
+#include "ui/widgetuserinteraction.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon IconFor(unsigned type)
+{
+    switch (type & MessageBoxType::IconMask) {
+    case MessageBoxType::IconError:
+        return QMessageBox::Critical;
+    case MessageBoxType::IconQuestion:
+        return QMessageBox::Question;
+    case MessageBoxType::IconWarning:
+        return QMessageBox::Warning;
+    case MessageBoxType::IconInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButtons ButtonsFor(unsigned type)
+{
+    switch (type & MessageBoxType::ButtonMask) {
+    case MessageBoxType::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageBoxType::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageBoxType::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+int ButtonCode(int pressed, unsigned type)
+{
+    switch (pressed) {
+    case QMessageBox::Yes:
+        return MessageBoxButton::Yes;
+    case QMessageBox::No:
+        return MessageBoxButton::No;
+    case QMessageBox::Cancel:
+        return MessageBoxButton::Cancel;
+    case QMessageBox::Ok:
+        return MessageBoxButton::Ok;
+    default:
+        // Closed with Escape or the title bar: the safe answer of the box.
+        return (type & MessageBoxType::ButtonMask) == MessageBoxType::YesNo ? MessageBoxButton::No
+                                                                            : MessageBoxButton::Cancel;
+    }
+}
+
+}  // namespace
+
+int CWidgetUserInteraction::ShowMessageBox(const QString& text, unsigned type)
+{
+    QMessageBox box(IconFor(type), QApplication::applicationDisplayName(), text, ButtonsFor(type),
+                    QApplication::activeWindow());
+    return ButtonCode(box.exec(), type);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/userinteraction.h"
+
+// Shows every message in a modal message box over the active window.
+class CWidgetUserInteraction final : public CUserInteraction {
+public:
+    int ShowMessageBox(const QString& text, unsigned type) override;
+};
