@@ -23,6 +23,10 @@
 
 namespace {
 
+// libzip's own default is the best (and slowest) level; zlib's default level
+// packs a large project ten times faster for a fraction of a percent in size.
+constexpr zip_uint32_t kDeflateLevel = 6;
+
 // Entries are named by extension alone, so that an archive unpacks under any
 // base name.
 constexpr char kEntryStem[] = "project";
@@ -194,7 +198,7 @@ std::optional<QByteArray> BuildArchive(const std::vector<PackedFile>& files)
             return std::nullopt;
         }
         const auto entry = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(archive.get(), entry, ZIP_CM_DEFLATE, 0) != 0
+        if (zip_set_file_compression(archive.get(), entry, ZIP_CM_DEFLATE, kDeflateLevel) != 0
             || zip_file_set_external_attributes(archive.get(), entry, 0, ZIP_OPSYS_UNIX, kRegularFileAttributes) != 0
             || zip_file_set_mtime(archive.get(), entry, file.modified, 0) != 0)
             return std::nullopt;
