@@ -110,6 +110,7 @@ bool CCorvelMarqueeApp::InitInstance(const QStringList& arguments)
         ShowMessage(IDS_SOCKETS_INIT_FAILED, MessageBoxType::IconError);
         return false;
     }
+    m_recentFiles.Load(m_settings);
     if (!ParseCommandLine(arguments)) {
         m_startupExitCode = 2;
         return false;
@@ -293,6 +294,7 @@ void CCorvelMarqueeApp::SaveSettings()
     m_settings.WriteInt(kModem, QStringLiteral("Use Country and Area Code"), m_modem.useCountryAndAreaCode ? 1 : 0);
     m_settings.WriteString(kModem, QStringLiteral("Modem Initialization Command String"), m_modem.initializationCommand);
 
+    m_recentFiles.Save(m_settings);
     for (int index = 0; index < 4; ++index)
         m_settings.WriteInt(kEthernet, QStringLiteral("Ip Address BYTE %1").arg(index), m_ethernetAddress[index]);
     m_settings.WriteInt(kEthernet, QStringLiteral("Port Number"), int(m_ethernetPort));

@@ -9,6 +9,7 @@
 
 #include "app/appenvironment.h"
 #include "app/brandingrecord.h"
+#include "app/recentfilelist.h"
 #include "app/settingsstore.h"
 #include "app/windowplacement.h"
 #include "platform/modemoptions.h"
@@ -35,6 +36,9 @@ enum class CommMode : int {
     QZEther = 5,
     Lantronix = 6,
 };
+
+// Project files offered again in the File menu.
+inline constexpr int kRecentFileCount = 4;
 
 // Group in the top 4 bits, unit in the low 12; 0 is a broadcast nobody answers.
 inline constexpr std::uint16_t kDefaultGroupAndUnit = 4097;
@@ -130,6 +134,7 @@ public:
     bool SingleFileMode() const { return m_singleFileMode; }
 
     CSettingsStore& Settings() { return m_settings; }
+    CRecentFileList& RecentFiles() { return m_recentFiles; }
 
 private:
     bool ParseCommandLine(const QStringList& arguments);
@@ -146,6 +151,7 @@ private:
     const BrandingRecord* m_branding;
     CSettingsStore m_settings;
     CPanel m_panel{1};
+    CRecentFileList m_recentFiles{kRecentFileCount};
     std::uint8_t m_deviceType = 14;
     int m_startupExitCode = 0;
     bool m_splashEnabled = true;

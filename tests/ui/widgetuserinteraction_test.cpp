@@ -1,0 +1,52 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "ui/widgetuserinteraction.h"
+
+namespace {
+
+// Presses a button of the message box as soon as it is shown.
+void PressWhenShown(QMessageBox::StandardButton button, QString* shownText)
+{
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        *shownText = box->text();
+        if (button == QMessageBox::NoButton)
+            box->reject();
+        else
+            box->button(button)->click();
+    });
+}
+
+TEST(WidgetUserInteraction, ReturnsTheButtonPressed)
+{
+    struct Case {
+        unsigned type;
+        QMessageBox::StandardButton pressed;
+        int expected;
+    };
+    const Case cases[] = {
+        {MessageBoxType::Ok | MessageBoxType::IconError, QMessageBox::Ok, MessageBoxButton::Ok},
+        {36, QMessageBox::Yes, MessageBoxButton::Yes},
+        {68, QMessageBox::No, MessageBoxButton::No},
+        {MessageBoxType::YesNoCancel, QMessageBox::Cancel, MessageBoxButton::Cancel},
+        {MessageBoxType::YesNoCancel, QMessageBox::NoButton, MessageBoxButton::Cancel},
+        {MessageBoxType::YesNo, QMessageBox::NoButton, MessageBoxButton::No},
+    };
+    CWidgetUserInteraction interaction;
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.type);
+        QString shown;
+        PressWhenShown(testCase.pressed, &shown);
+        EXPECT_EQ(interaction.ShowMessageBox(QStringLiteral("Error M29: Not a valid project file (\".txt\")."),
+                                             testCase.type),
+                  testCase.expected);
+        EXPECT_EQ(shown, QStringLiteral("Error M29: Not a valid project file (\".txt\")."));
+    }
+}
+
+}  // namespace
