@@ -1,6 +1,5 @@
 // Cost of saving and opening a project's single file: packing the working set
 // into the ".vlx" archive and unpacking it again.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,12 +63,3 @@ void BM_UnpackLargeProject(benchmark::State& state)
 BENCHMARK(BM_UnpackLargeProject)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication qtApp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

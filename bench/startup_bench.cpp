@@ -1,5 +1,4 @@
 // Start-up cost of the application object: construction plus reading every setting.
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -38,12 +37,3 @@ void BM_LoadSettings(benchmark::State& state)
 BENCHMARK(BM_LoadSettings)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication qtApp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
