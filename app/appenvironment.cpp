@@ -16,3 +16,17 @@ AppEnvironment AppEnvironment::FromSystem()
     environment.tempFolder = QDir::tempPath();
     return environment;
 }
+
+AppEnvironment AppEnvironment::InScratchFolder(const QString& root)
+{
+    const QDir folder(root);
+    for (const char* name : {"program", "documents", "temp"})
+        folder.mkpath(QString::fromLatin1(name));
+    AppEnvironment environment;
+    environment.programFolder = folder.filePath(QStringLiteral("program")) + QLatin1Char('/');
+    environment.programFileName = QStringLiteral("vellix-editor");
+    environment.documentsFolder = folder.filePath(QStringLiteral("documents"));
+    environment.tempFolder = folder.filePath(QStringLiteral("temp"));
+    environment.settingsFile = folder.filePath(QStringLiteral("settings.ini"));
+    return environment;
+}

@@ -12,4 +12,7 @@ struct AppEnvironment {
     QString settingsFile;     // an INI file to keep the settings in; empty for the per-user store
 
     static AppEnvironment FromSystem();
+    // Everything inside root: program/, documents/, temp/ (made here) and
+    // settings.ini. For tests, benchmarks and fuzzers, which must not touch the user's.
+    static AppEnvironment InScratchFolder(const QString& root);
 };

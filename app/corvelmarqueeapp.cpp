@@ -84,8 +84,8 @@ CCorvelMarqueeApp::CCorvelMarqueeApp(AppEnvironment environment, CUserInteractio
                  m_environment.settingsFile)
 {
     CSerialComm::m_enumAppType = 3;
-    m_deviceType = 14;
     g_application = this;
+    // The folders follow from the environment alone, so they are known before start-up.
     ComputeProgramFolders();
 }
 
@@ -115,7 +115,6 @@ bool CCorvelMarqueeApp::InitInstance(const QStringList& arguments)
         m_startupExitCode = 2;
         return false;
     }
-    ComputeProgramFolders();
     LoadSettings();
     m_tempFolder = m_environment.tempFolder.isEmpty() ? m_projectFolder : WithTrailingSlash(m_environment.tempFolder);
 

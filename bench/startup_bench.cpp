@@ -1,5 +1,4 @@
 // Start-up cost of the application object: construction plus reading every setting.
-#include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -8,28 +7,18 @@
 
 namespace {
 
-AppEnvironment ScratchEnvironment(const QTemporaryDir& dir)
-{
-    AppEnvironment environment;
-    environment.programFolder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
-    environment.programFileName = QStringLiteral("vellix-editor");
-    environment.documentsFolder = dir.filePath(QStringLiteral("documents"));
-    environment.tempFolder = dir.path();
-    environment.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
-    return environment;
-}
-
 void BM_LoadSettings(benchmark::State& state)
 {
     QTemporaryDir dir;
     CScriptedUserInteraction ui;
+    const AppEnvironment environment = AppEnvironment::InScratchFolder(dir.path());
     {
-        CCorvelMarqueeApp first(ScratchEnvironment(dir), ui);
+        CCorvelMarqueeApp first(environment, ui);
         first.LoadSettings();
         first.SaveSettings();
     }
     for (auto _ : state) {
-        CCorvelMarqueeApp app(ScratchEnvironment(dir), ui);
+        CCorvelMarqueeApp app(environment, ui);
         app.LoadSettings();
         benchmark::DoNotOptimize(app.GroupAndUnit());
     }

@@ -3,47 +3,16 @@
 // it traps when an accepted integer text does not print back to the same value.
 #include <QBuffer>
 #include <QByteArray>
-#include <QDir>
 #include <QString>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 
-#include "app/corvelmarqueeapp.h"
-#include "app/userinteraction.h"
+#include "fuzzapplication.h"
 #include "tags/valuetypeutilities.h"
 
 namespace {
-
-// The fuzzer looks for crashes, not for message texts.
-class CSilentUserInteraction final : public CUserInteraction {
-public:
-    int ShowMessageBox(const QString& /*text*/, unsigned type) override { return DefaultButtonFor(type); }
-};
-
-class FuzzContext {
-public:
-    FuzzContext()
-    {
-        QDir root(m_dir.path());
-        for (const char* folder : {"program", "documents", "temp"})
-            root.mkpath(QString::fromLatin1(folder));
-        AppEnvironment environment;
-        environment.programFolder = root.filePath(QStringLiteral("program")) + QLatin1Char('/');
-        environment.documentsFolder = root.filePath(QStringLiteral("documents"));
-        environment.tempFolder = root.filePath(QStringLiteral("temp"));
-        environment.settingsFile = root.filePath(QStringLiteral("settings.ini"));
-        m_app = std::make_unique<CCorvelMarqueeApp>(environment, m_ui);
-    }
-
-private:
-    QTemporaryDir m_dir;
-    CSilentUserInteraction m_ui;
-    std::unique_ptr<CCorvelMarqueeApp> m_app;
-};
 
 void ParseText(const CValueTypeUtilities& utilities, const QString& text)
 {
@@ -67,7 +36,7 @@ void ParseText(const CValueTypeUtilities& utilities, const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static FuzzContext context;
+    static FuzzApplication application;
     const QByteArray raw(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QString utf8 = QString::fromUtf8(raw);
     const QString latin1 = QString::fromLatin1(raw);

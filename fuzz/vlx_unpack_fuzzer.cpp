@@ -7,48 +7,26 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
-#include "app/corvelmarqueeapp.h"
-#include "app/userinteraction.h"
+#include "fuzzapplication.h"
 #include "platform/dbutils.h"
 #include "project/projectfilename.h"
 
 namespace {
 
-// The fuzzer looks for crashes, not for message texts.
-class CSilentUserInteraction final : public CUserInteraction {
-public:
-    int ShowMessageBox(const QString& /*text*/, unsigned type) override { return DefaultButtonFor(type); }
-};
-
+// The archive is written beside a working folder that must end up holding a
+// working set or nothing.
 class FuzzContext {
 public:
-    FuzzContext()
-    {
-        QDir root(m_dir.path());
-        for (const char* folder : {"program", "documents", "temp", "work"})
-            root.mkpath(QString::fromLatin1(folder));
-        AppEnvironment environment;
-        environment.programFolder = root.filePath(QStringLiteral("program")) + QLatin1Char('/');
-        environment.documentsFolder = root.filePath(QStringLiteral("documents"));
-        environment.tempFolder = root.filePath(QStringLiteral("temp"));
-        environment.settingsFile = root.filePath(QStringLiteral("settings.ini"));
-        // Its user interaction is the one every message goes to.
-        m_app = std::make_unique<CCorvelMarqueeApp>(environment, m_ui);
-    }
-
-    QString ArchivePath() const { return m_dir.filePath(QStringLiteral("input.vlx")); }
-    QString WorkFolder() const { return m_dir.filePath(QStringLiteral("work")); }
-    QString MainPath() const { return m_dir.filePath(QStringLiteral("work/site.klq")); }
+    FuzzContext() { QDir().mkpath(WorkFolder()); }
+    QString ArchivePath() const { return m_application.Path(QStringLiteral("input.vlx")); }
+    QString WorkFolder() const { return m_application.Path(QStringLiteral("work")); }
+    QString MainPath() const { return m_application.Path(QStringLiteral("work/site.klq")); }
 
 private:
-    QTemporaryDir m_dir;
-    CSilentUserInteraction m_ui;
-    std::unique_ptr<CCorvelMarqueeApp> m_app;
+    FuzzApplication m_application;
 };
 
 FuzzContext& Context()

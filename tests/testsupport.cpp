@@ -1,6 +1,5 @@
 #include "testsupport.h"
 
-#include <QDir>
 #include <QFile>
 #include <stdexcept>
 
@@ -8,8 +7,6 @@ TestApplication::TestApplication()
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no scratch directory");
-    for (const char* folder : {"program", "documents", "temp"})
-        QDir(m_dir.path()).mkpath(QString::fromLatin1(folder));
     m_app = std::make_unique<CCorvelMarqueeApp>(Environment(), m_ui);
 }
 
@@ -17,13 +14,7 @@ TestApplication::~TestApplication() = default;
 
 AppEnvironment TestApplication::Environment() const
 {
-    AppEnvironment environment;
-    environment.programFolder = Path(QStringLiteral("program")) + QLatin1Char('/');
-    environment.programFileName = QStringLiteral("vellix-editor");
-    environment.documentsFolder = Path(QStringLiteral("documents"));
-    environment.tempFolder = Path(QStringLiteral("temp"));
-    environment.settingsFile = Path(QStringLiteral("settings.ini"));
-    return environment;
+    return AppEnvironment::InScratchFolder(m_dir.path());
 }
 
 CCorvelMarqueeApp& TestApplication::Restart()
