@@ -1,0 +1,294 @@
+#include "tags/tagdatabase.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/showmessage.h"
+#include "tags/plcdriverhost.h"
+#include "tags/tagcategory.h"
+
+namespace {
+
+// After the base name, names -A to -Z and -AA to -ZZ are tried.
+constexpr int kNameAttempts = 703;
+
+QString NameSuffix(int attempt)
+{
+    if (attempt < 27)
+        return QStringLiteral("-%1").arg(QChar(u'A' + (attempt - 1)));
+    return QStringLiteral("-%1%2").arg(QChar(u'A' + ((attempt - 1) / 26 - 1))).arg(QChar(u'A' + (attempt - 1) % 26));
+}
+
+int CompareNames(const CTagList& a, const CTagList& b)
+{
+    return a.name.compare(b.name, Qt::CaseInsensitive);
+}
+
+// Where a tag type's group stands in a sorted list; unknown types come last.
+int GroupOf(const CTagList& tag)
+{
+    switch (tag.tagType) {
+    case TAG_TYPE_INTERNAL:
+        return 0;
+    case TAG_TYPE_PLC:
+        return 1;
+    case TAG_TYPE_PLC2:
+        return 2;
+    case TAG_TYPE_EXPRESSION:
+        return 3;
+    default:
+        return 4;
+    }
+}
+
+constexpr int kGroupCount = 5;
+
+}  // namespace
+
+QString TagNameKey(const QString& name)
+{
+    return name.trimmed().toUpper();
+}
+
+void CTagDatabase::Append(CTagList tag)
+{
+    m_tags.push_back(std::move(tag));
+    IndexAt(int(m_tags.size()) - 1);
+}
+
+void CTagDatabase::Replace(int position, CTagList tag)
+{
+    if (position < 0 || position >= Size())
+        return;
+    m_tags[std::size_t(position)] = std::move(tag);
+    Reindex();
+}
+
+void CTagDatabase::RemoveAt(int position)
+{
+    if (position < 0 || position >= Size())
+        return;
+    m_tags.erase(m_tags.begin() + position);
+    Reindex();
+}
+
+void CTagDatabase::Clear()
+{
+    m_tags.clear();
+    Reindex();
+}
+
+void CTagDatabase::IndexAt(int position)
+{
+    const CTagList& tag = m_tags[std::size_t(position)];
+    // The first of several equal names or indexes is the one found.
+    const QString nameKey = TagNameKey(tag.name);
+    if (!m_byName.contains(nameKey))
+        m_byName.insert(nameKey, position);
+    if (!m_byIndex.contains(tag.index))
+        m_byIndex.insert(tag.index, position);
+    m_highestIndex = std::max(m_highestIndex, tag.index);
+}
+
+void CTagDatabase::Reindex()
+{
+    m_byName.clear();
+    m_byIndex.clear();
+    m_highestIndex = 0;
+    m_byName.reserve(Size());
+    m_byIndex.reserve(Size());
+    for (int position = 0; position < Size(); ++position)
+        IndexAt(position);
+}
+
+int CTagDatabase::PositionOfIndex(std::uint32_t index) const
+{
+    return m_byIndex.value(index, -1);
+}
+
+const CTagList* CTagDatabase::FindTagByIndex(std::uint32_t index) const
+{
+    const int position = PositionOfIndex(index);
+    return position < 0 ? nullptr : &m_tags[std::size_t(position)];
+}
+
+const CTagList* CTagDatabase::FindTagByName(const QString& name) const
+{
+    const int position = m_byName.value(TagNameKey(name), -1);
+    if (position < 0)
+        return nullptr;
+    const CTagList& tag = m_tags[std::size_t(position)];
+    return tag.name.compare(name, Qt::CaseInsensitive) == 0 ? &tag : nullptr;
+}
+
+std::optional<CTagList> CTagDatabase::FindTagByNameCopy(const QString& name) const
+{
+    const int position = m_byName.value(TagNameKey(name), -1);
+    if (position < 0)
+        return std::nullopt;
+    return m_tags[std::size_t(position)];
+}
+
+std::uint32_t CTagDatabase::TagIndexFromName(const QString& name) const
+{
+    const CTagList* tag = FindTagByName(name);
+    return tag != nullptr && tag->name == name ? tag->index : 0;
+}
+
+std::uint32_t CTagDatabase::HighestTagIndex() const
+{
+    if (m_highestIndex > kMaxTagIndex)
+        ShowMessage(IDS_ERR_T11_TAG_INDEX_LIMIT, MessageBoxType::IconError);
+    return m_highestIndex;
+}
+
+TagCounts CTagDatabase::CountTags() const
+{
+    TagCounts counts;
+    for (const CTagList& tag : m_tags) {
+        switch (tag.tagType) {
+        case TAG_TYPE_PLC:
+            ++counts.plc1;
+            break;
+        case TAG_TYPE_PLC2:
+            ++counts.plc2;
+            break;
+        case TAG_TYPE_INTERNAL:
+            ++counts.internal;
+            break;
+        default:
+            ++counts.other;
+            break;
+        }
+    }
+    counts.highestIndex = m_highestIndex;
+    return counts;
+}
+
+bool CTagDatabase::NameTaken(const QString& name) const
+{
+    return m_byName.contains(TagNameKey(name));
+}
+
+std::uint32_t CTagDatabase::CreateInternalTag(std::uint32_t index, int objectType, TAG_DATA_TYPE firstDefault,
+                                              TAG_DATA_TYPE secondDefault)
+{
+    if (m_highestIndex >= kMaxTagIndex || index > kMaxTagIndex) {
+        ShowMessage(IDS_ERR_T19_MAX_TAG_INDEX_REACHED, MessageBoxType::IconError);
+        return 0;
+    }
+    // A reference that meanwhile resolves needs no second tag of that index.
+    if (index != 0 && FindTagByIndex(index) != nullptr)
+        return index;
+
+    const bool unknownReference = index != 0;
+    if (!unknownReference)
+        index = m_highestIndex + 1;
+    const QString base =
+        (unknownReference ? QStringLiteral("UNKNOWN TAG %1") : QStringLiteral("CREATED TAG %1")).arg(index);
+    QString name = base;
+    for (int attempt = 1; attempt < kNameAttempts && NameTaken(name); ++attempt)
+        name = base + NameSuffix(attempt);
+
+    const TagObjectRules rules = RulesForObjectType(objectType);
+    CTagList tag;
+    tag.tagType = TAG_TYPE_INTERNAL;
+    tag.index = index;
+    tag.name = name;
+    tag.category = rules.category;
+    tag.dataType = DefaultDataTypeFor(objectType, firstDefault, secondDefault);
+    tag.useCount = 1;
+    tag.numberOfCharacters = tag.dataType == ASCII_STRING ? 2 : 0;
+    tag.ioType = IO_READ_WRITE;  // an internal tag serves readers and writers alike
+    Append(std::move(tag));
+    return index;
+}
+
+bool CTagDatabase::UseTag(std::uint32_t index, int objectType)
+{
+    const int position = PositionOfIndex(index);
+    if (position < 0)
+        return false;
+    CTagList& tag = m_tags[std::size_t(position)];
+    ++tag.useCount;
+    tag.category = RulesForObjectType(objectType).category;
+    return true;
+}
+
+void CTagDatabase::ReleaseTag(std::uint32_t index)
+{
+    const int position = PositionOfIndex(index);
+    if (position < 0)
+        return;
+    CTagList& tag = m_tags[std::size_t(position)];
+    if (tag.useCount > 0)
+        --tag.useCount;
+    if (tag.useCount == 0)
+        tag.category = 0;
+}
+
+std::uint8_t CTagDatabase::IoTypeOf(std::uint32_t index, int /*objectType*/) const
+{
+    const CTagList* tag = FindTagByIndex(index);
+    // Every object of ours is served by a read/write tag when it has none yet.
+    return tag != nullptr ? tag->ioType : std::uint8_t(IO_READ_WRITE);
+}
+
+QString CTagDatabase::DataTypeName(const CTagList& tag)
+{
+    const QString name = DataTypeDisplayName(tag.dataType);
+    if (tag.dataType == NOTHING || name.isEmpty())
+        return QStringLiteral("UnKnown TagDataType");
+    return name;
+}
+
+void CTagDatabase::SortTags(TagSortKey key, bool ascending, CPlcDriverHost* drivers)
+{
+    const auto directed = [ascending](int order) { return ascending ? order < 0 : order > 0; };
+
+    if (key == TagSortKey::TagName) {
+        std::stable_sort(m_tags.begin(), m_tags.end(),
+                         [&](const CTagList& a, const CTagList& b) { return directed(CompareNames(a, b)); });
+        Reindex();
+        return;
+    }
+
+    const auto compare = [key, drivers](const CTagList& a, const CTagList& b) -> int {
+        switch (key) {
+        case TagSortKey::TagIndex:
+            return a.index < b.index ? -1 : a.index > b.index ? 1 : 0;
+        case TagSortKey::TagDataType:
+            return int(a.dataType) - int(b.dataType);
+        default:
+            break;
+        }
+        // By address: PLC tags as their driver orders them, the rest (and ties) by name.
+        if (a.IsPlcTag() && drivers != nullptr) {
+            if (const std::optional<int> order = drivers->CompareMapStrings(a.PlcNumber(), a, b); order && *order != 0)
+                return *order;
+        }
+        return CompareNames(a, b);
+    };
+
+    std::array<std::vector<CTagList>, kGroupCount> groups;
+    for (CTagList& tag : m_tags)
+        groups[std::size_t(GroupOf(tag))].push_back(std::move(tag));
+    m_tags.clear();
+    for (std::vector<CTagList>& group : groups)
+        std::stable_sort(group.begin(), group.end(),
+                         [&](const CTagList& a, const CTagList& b) { return directed(compare(a, b)); });
+    if (!ascending)
+        std::reverse(groups.begin(), groups.end() - 1);  // tags of unknown type stay last
+    for (std::vector<CTagList>& group : groups)
+        std::move(group.begin(), group.end(), std::back_inserter(m_tags));
+    Reindex();
+}
+
+bool CTagDatabase::InitialValuesFit(int extra) const
+{
+    qint64 total = 2 + qint64(extra);
+    for (const CTagList& tag : m_tags)
+        if (tag.hasInitialValue)
+            total += tag.ValueWidth() + 3;
+    return total <= kMaxInitialValuesBytes;
+}
