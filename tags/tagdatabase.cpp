@@ -19,11 +19,6 @@ QString NameSuffix(int attempt)
     return QStringLiteral("-%1%2").arg(QChar(u'A' + ((attempt - 1) / 26 - 1))).arg(QChar(u'A' + (attempt - 1) % 26));
 }
 
-int CompareNames(const CTagList& a, const CTagList& b)
-{
-    return a.name.compare(b.name, Qt::CaseInsensitive);
-}
-
 // Where a tag type's group stands in a sorted list; unknown types come last.
 int GroupOf(const CTagList& tag)
 {
@@ -97,8 +92,13 @@ void CTagDatabase::Reindex()
     m_highestIndex = 0;
     m_byName.reserve(Size());
     m_byIndex.reserve(Size());
-    for (int position = 0; position < Size(); ++position)
-        IndexAt(position);
+    // Backwards, so that plain inserts leave the first of equal keys in place.
+    for (int position = Size() - 1; position >= 0; --position) {
+        const CTagList& tag = m_tags[std::size_t(position)];
+        m_byName.insert(TagNameKey(tag.name), position);
+        m_byIndex.insert(tag.index, position);
+        m_highestIndex = std::max(m_highestIndex, tag.index);
+    }
 }
 
 int CTagDatabase::PositionOfIndex(std::uint32_t index) const
@@ -242,45 +242,67 @@ QString CTagDatabase::DataTypeName(const CTagList& tag)
     return name;
 }
 
-void CTagDatabase::SortTags(TagSortKey key, bool ascending, CPlcDriverHost* drivers)
+std::vector<int> CTagDatabase::SortedOrder(TagSortKey key, bool ascending, CPlcDriverHost* drivers) const
 {
-    const auto directed = [ascending](int order) { return ascending ? order < 0 : order > 0; };
-
-    if (key == TagSortKey::TagName) {
-        std::stable_sort(m_tags.begin(), m_tags.end(),
-                         [&](const CTagList& a, const CTagList& b) { return directed(CompareNames(a, b)); });
-        Reindex();
-        return;
+    // Positions are sorted, not records, and names are folded once: a 30000-tag
+    // sort would otherwise spend its time moving records and folding case.
+    struct SortEntry {
+        int group;
+        QString foldedName;
+        int position;
+    };
+    std::vector<SortEntry> entries;
+    entries.reserve(m_tags.size());
+    for (int position = 0; position < Size(); ++position) {
+        const CTagList& tag = m_tags[std::size_t(position)];
+        int group = key == TagSortKey::TagName ? 0 : GroupOf(tag);
+        if (!ascending && group < kGroupCount - 1)
+            group = kGroupCount - 2 - group;  // groups reversed; tags of unknown type stay last
+        entries.push_back({group, TagNameKey(tag.name), position});
     }
 
-    const auto compare = [key, drivers](const CTagList& a, const CTagList& b) -> int {
+    const auto compare = [&](const SortEntry& a, const SortEntry& b) -> int {
+        const CTagList& tagA = m_tags[std::size_t(a.position)];
+        const CTagList& tagB = m_tags[std::size_t(b.position)];
         switch (key) {
         case TagSortKey::TagIndex:
-            return a.index < b.index ? -1 : a.index > b.index ? 1 : 0;
+            return tagA.index < tagB.index ? -1 : tagA.index > tagB.index ? 1 : 0;
         case TagSortKey::TagDataType:
-            return int(a.dataType) - int(b.dataType);
-        default:
+            return int(tagA.dataType) - int(tagB.dataType);
+        case TagSortKey::TagAddress:
+            // PLC tags as their driver orders them; the rest, and ties, by name.
+            if (tagA.IsPlcTag() && drivers != nullptr) {
+                const std::optional<int> order = drivers->CompareMapStrings(tagA.PlcNumber(), tagA, tagB);
+                if (order && *order != 0)
+                    return *order;
+            }
+            break;
+        case TagSortKey::TagName:
             break;
         }
-        // By address: PLC tags as their driver orders them, the rest (and ties) by name.
-        if (a.IsPlcTag() && drivers != nullptr) {
-            if (const std::optional<int> order = drivers->CompareMapStrings(a.PlcNumber(), a, b); order && *order != 0)
-                return *order;
-        }
-        return CompareNames(a, b);
+        return a.foldedName.compare(b.foldedName);
     };
+    std::stable_sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+        if (a.group != b.group)
+            return a.group < b.group;
+        const int order = compare(a, b);
+        return ascending ? order < 0 : order > 0;
+    });
 
-    std::array<std::vector<CTagList>, kGroupCount> groups;
-    for (CTagList& tag : m_tags)
-        groups[std::size_t(GroupOf(tag))].push_back(std::move(tag));
-    m_tags.clear();
-    for (std::vector<CTagList>& group : groups)
-        std::stable_sort(group.begin(), group.end(),
-                         [&](const CTagList& a, const CTagList& b) { return directed(compare(a, b)); });
-    if (!ascending)
-        std::reverse(groups.begin(), groups.end() - 1);  // tags of unknown type stay last
-    for (std::vector<CTagList>& group : groups)
-        std::move(group.begin(), group.end(), std::back_inserter(m_tags));
+    std::vector<int> order;
+    order.reserve(entries.size());
+    for (const SortEntry& entry : entries)
+        order.push_back(entry.position);
+    return order;
+}
+
+void CTagDatabase::SortTags(TagSortKey key, bool ascending, CPlcDriverHost* drivers)
+{
+    std::vector<CTagList> sorted;
+    sorted.reserve(m_tags.size());
+    for (const int position : SortedOrder(key, ascending, drivers))
+        sorted.push_back(std::move(m_tags[std::size_t(position)]));
+    m_tags = std::move(sorted);
     Reindex();
 }
 

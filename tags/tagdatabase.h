@@ -66,6 +66,8 @@ public:
 
     // Sorts by key; drivers order PLC tags by address when sorting by TagAddress.
     void SortTags(TagSortKey key, bool ascending, CPlcDriverHost* drivers = nullptr);
+    // The positions of the tags in the order SortTags would give, the list untouched.
+    std::vector<int> SortedOrder(TagSortKey key, bool ascending, CPlcDriverHost* drivers = nullptr) const;
     // Whether initial values of extra more bytes still fit the marquee's block.
     bool InitialValuesFit(int extra) const;
 
@@ -77,7 +79,7 @@ private:
     bool NameTaken(const QString& name) const;
 
     std::vector<CTagList> m_tags;
-    // Upper-cased trimmed name and tag index to the first position holding them.
+    // Name key and tag index to the first position holding them.
     QHash<QString, int> m_byName;
     QHash<std::uint32_t, int> m_byIndex;
     std::uint32_t m_highestIndex = 0;
@@ -85,5 +87,5 @@ private:
 
 // The initial-values block of the marquee holds at most this many bytes.
 inline constexpr int kMaxInitialValuesBytes = 65530;
-// How a name is compared: trimmed and without regard to case.
+// How names are compared: trimmed and without regard to case.
 QString TagNameKey(const QString& name);
