@@ -73,6 +73,13 @@ void CTagDatabase::Clear()
     Reindex();
 }
 
+void CTagDatabase::Reserve(int count)
+{
+    m_tags.reserve(std::size_t(std::max(0, count)));
+    m_byName.reserve(count);
+    m_byIndex.reserve(count);
+}
+
 void CTagDatabase::IndexAt(int position)
 {
     const CTagList& tag = m_tags[std::size_t(position)];

@@ -37,6 +37,8 @@ public:
     void Replace(int position, CTagList tag);
     void RemoveAt(int position);
     void Clear();
+    // Room for count tags, so that a long read does not grow the list and its lookups step by step.
+    void Reserve(int count);
 
     // The first tag with this index, or nullptr.
     const CTagList* FindTagByIndex(std::uint32_t index) const;

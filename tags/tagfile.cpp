@@ -1,0 +1,517 @@
+#include "tags/tagfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+
+#include "app/showmessage.h"
+#include "tags/plcdriverhost.h"
+
+namespace {
+
+// Stored operand words: codes above this are not tokens of the language.
+constexpr std::uint16_t kHighestTokenCode = 40;
+constexpr std::uint16_t kTagOperandCode = 26;
+constexpr std::uint16_t kFirstShortConstantCode = 27;
+constexpr std::uint16_t kFirstLongConstantCode = 31;
+constexpr std::uint16_t kLastLongConstantCode = 35;
+
+// Words that follow a code in the stored list: the tag index, or the
+// constant's value in one or two words.
+int ExtraWordsOf(std::uint16_t code)
+{
+    if (code == kTagOperandCode || (code >= kFirstShortConstantCode && code < kFirstLongConstantCode))
+        return 1;
+    if (code >= kFirstLongConstantCode && code <= kLastLongConstantCode)
+        return 2;
+    return 0;
+}
+
+void AppendU8(QByteArray& out, unsigned value)
+{
+    out.append(char(value & 0xFFu));
+}
+
+void AppendU16(QByteArray& out, unsigned value)
+{
+    AppendU8(out, value);
+    AppendU8(out, value >> 8);
+}
+
+void AppendU32(QByteArray& out, std::uint32_t value)
+{
+    AppendU16(out, value & 0xFFFFu);
+    AppendU16(out, value >> 16);
+}
+
+void AppendText(QByteArray& out, const QString& text)
+{
+    out.append(text.toLatin1());
+    out.append('\0');
+}
+
+// The size byte of a record: the value's width, with the PLC's own size for
+// discrete PLC tags and none for NOTHING.
+std::uint8_t SizeByteOf(const CTagList& tag, CPlcDriverHost& drivers)
+{
+    switch (tag.dataType) {
+    case ASCII_STRING:
+        return std::uint8_t(tag.numberOfCharacters);
+    case NOTHING:
+        return 0;
+    case DISCRETE:
+        return tag.IsPlcTag() ? drivers.DiscreteSize(tag.PlcNumber()) : 1;
+    default:
+        return std::uint8_t(tag.ValueWidth());
+    }
+}
+
+void AppendRecord(QByteArray& out, const CTagList& tag, CPlcDriverHost& drivers)
+{
+    AppendU16(out, tag.category);
+    AppendU32(out, tag.useCount);
+    AppendU8(out, unsigned(tag.tagType));
+    AppendU16(out, tag.index);
+    AppendU8(out, tag.ioType);
+    AppendU8(out, tag.dataType);
+    AppendU8(out, SizeByteOf(tag, drivers));
+    if (tag.IsPlcTag())
+        out.append(CTagFile::FittedMapData(tag, drivers));
+    if (tag.tagType == TAG_TYPE_EXPRESSION) {
+        AppendU8(out, tag.noWriteTag ? 1 : 0);
+        AppendText(out, tag.expressionText);
+        for (const std::uint16_t word : tag.operandWords)
+            AppendU16(out, word);
+        AppendU16(out, 0);
+    }
+    AppendText(out, tag.name);
+    AppendU8(out, tag.hasInitialValue ? 1 : 0);
+    if (tag.hasInitialValue) {
+        AppendU8(out, tag.retentive ? 1 : 0);
+        out.append(tag.InitialValueBytes());
+    }
+}
+
+// Whether the record's size byte can say how many bytes its value takes.
+bool HasWritableType(const CTagList& tag)
+{
+    if (tag.dataType == ASCII_STRING)
+        return tag.numberOfCharacters >= 0 && tag.numberOfCharacters <= 0xFF;
+    return IsKnownDataType(tag.dataType);
+}
+
+// The whole file for tags already in file order.
+std::optional<QByteArray> EncodeTagFile(const CTagFile::TagGroups& groups, std::uint32_t highestIndex,
+                                        CPlcDriverHost& drivers)
+{
+    for (const auto& group : groups) {
+        for (const CTagList& tag : group) {
+            if (!HasWritableType(tag)) {
+                ShowMessage(IDS_ERR_T08_UNABLE_TO_GET_DATATYPE, MessageBoxType::IconError);
+                return std::nullopt;
+            }
+        }
+    }
+
+    const bool twoPlcs = drivers.HasSecondPlc();
+    const PlcIdentifier plc1 = drivers.Identifier(1);
+    const PlcIdentifier plc2 = twoPlcs ? drivers.Identifier(2) : PlcIdentifier{0, 0};
+
+    QByteArray out;
+    AppendU8(out, plc1[0]);
+    AppendU8(out, plc1[1]);
+    AppendU8(out, CTagFile::kCurrentVersion);
+    AppendU8(out, plc2[0]);
+    AppendU8(out, plc2[1]);
+    AppendU16(out, highestIndex);
+    AppendU16(out, unsigned(groups[0].size()));
+    AppendU16(out, unsigned(groups[1].size()));
+    AppendU8(out, unsigned(CTagFile::MapBytesOf(1, drivers)));
+    AppendU16(out, unsigned(groups[2].size()));
+    AppendU8(out, unsigned(CTagFile::MapBytesOf(2, drivers)));
+    AppendU16(out, unsigned(groups[3].size()));
+    for (const auto& group : groups)
+        for (const CTagList& tag : group)
+            AppendRecord(out, tag, drivers);
+    return out;
+}
+
+// Asks each PLC's driver to rebuild its configuration from the tags that
+// will be written; the driver writes the PLC's attribute file at the end.
+bool FormConfigAttributes(const CTagFile::TagGroups& groups, CPlcDriverHost& drivers)
+{
+    const int plcCount = drivers.HasSecondPlc() ? 2 : 1;
+    for (int plc = 1; plc <= plcCount; ++plc) {
+        drivers.ResetConfigAttributes(plc);
+        for (const CTagList& tag : groups[std::size_t(plc)]) {
+            if (!drivers.FormConfigAttributes(plc, tag.address, tag.dataType, tag.mapData, tag.ValueWidth())) {
+                ShowMessage(IDS_ERROR_FORMING_RTA_ATTRIBUTES, MessageBoxType::IconError);
+                return false;
+            }
+        }
+        // The attribute file is the driver's; it reports its own trouble.
+        (void)drivers.CreateAtrFileWithDefaultAttributes(plc);
+    }
+    return true;
+}
+
+// Why a read stopped; each has its own message.
+enum class ReadFault { None, Truncated, DataType, Token, MapData };
+
+// Reads a byte array front to back; every read checks what is left first.
+class CByteCursor {
+public:
+    explicit CByteCursor(const QByteArray& bytes) : m_bytes(bytes) {}
+
+    qsizetype Remaining() const { return m_bytes.size() - m_position; }
+
+    bool U8(std::uint8_t& value)
+    {
+        if (Remaining() < 1)
+            return false;
+        value = std::uint8_t(m_bytes[m_position++]);
+        return true;
+    }
+    bool U16(std::uint16_t& value)
+    {
+        std::uint8_t low = 0;
+        std::uint8_t high = 0;
+        if (Remaining() < 2 || !U8(low) || !U8(high))
+            return false;
+        value = std::uint16_t(low | (high << 8));
+        return true;
+    }
+    bool U32(std::uint32_t& value)
+    {
+        std::uint16_t low = 0;
+        std::uint16_t high = 0;
+        if (Remaining() < 4 || !U16(low) || !U16(high))
+            return false;
+        value = std::uint32_t(low) | (std::uint32_t(high) << 16);
+        return true;
+    }
+    bool Bytes(qsizetype count, QByteArray& out)
+    {
+        if (count < 0 || Remaining() < count)
+            return false;
+        out = m_bytes.mid(m_position, count);
+        m_position += count;
+        return true;
+    }
+    bool Skip(qsizetype count)
+    {
+        if (count < 0 || Remaining() < count)
+            return false;
+        m_position += count;
+        return true;
+    }
+    // The bytes up to the next 0 byte, which is passed over; false when the
+    // data ends first.
+    bool Text(QString& out)
+    {
+        const qsizetype end = m_bytes.indexOf('\0', m_position);
+        if (end < 0)
+            return false;
+        out = QString::fromLatin1(m_bytes.constData() + m_position, end - m_position);
+        m_position = end + 1;
+        return true;
+    }
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_position = 0;
+};
+
+// The layout a reader expects; it follows from the version and from whether
+// the bytes come from the marquee.
+struct RecordLayout {
+    bool hasCategoryAndUseCount = true;
+    bool hasTagType = true;
+    bool hasIgnoredBytes = false;
+    bool hasInitialValue = true;
+};
+
+constexpr qsizetype kIgnoredRecordBytes = 4;
+constexpr qsizetype kIgnoredVersion0HeaderBytes = 22;
+
+class CTagFileReader {
+public:
+    CTagFileReader(const QByteArray& bytes, CPlcDriverHost& drivers) : m_cursor(bytes), m_drivers(drivers) {}
+
+    ReadFault Fault() const { return m_fault; }
+    // Fills out only when every record was read.
+    bool Read(bool fromMarquee, CTagDatabase& out);
+
+private:
+    bool Fail(ReadFault fault)
+    {
+        m_fault = fault;
+        return false;
+    }
+    bool ReadRecord(std::int32_t tagType, int mapBytes, const RecordLayout& layout, CTagList& tag);
+    bool ReadExpression(CTagList& tag);
+    bool ReadInitialValue(CTagList& tag);
+
+    CByteCursor m_cursor;
+    CPlcDriverHost& m_drivers;
+    ReadFault m_fault = ReadFault::None;
+};
+
+bool CTagFileReader::Read(bool fromMarquee, CTagDatabase& out)
+{
+    std::uint8_t version = CTagFile::kCurrentVersion;
+    if (!fromMarquee) {
+        std::uint8_t identifierByte = 0;
+        if (!m_cursor.U8(identifierByte) || !m_cursor.U8(identifierByte) || !m_cursor.U8(version))
+            return Fail(ReadFault::Truncated);
+        if (version > CTagFile::kCurrentVersion)
+            return Fail(ReadFault::Truncated);
+        if (version > 0 && !m_cursor.Skip(2))  // the PLC 2 identifier
+            return Fail(ReadFault::Truncated);
+    }
+
+    // Counts by group in file order: INTERNAL, PLC 1, PLC 2, EXPRESSION.
+    std::array<std::uint16_t, 4> counts{};
+    std::array<std::uint8_t, 3> mapBytes{};  // by PLC number
+    std::uint16_t highestIndex = 0;
+    if (!m_cursor.U16(highestIndex) || !m_cursor.U16(counts[0]) || !m_cursor.U16(counts[1]) ||
+        !m_cursor.U8(mapBytes[1]))
+        return Fail(ReadFault::Truncated);
+    if (version == 0) {
+        if (!m_cursor.Skip(kIgnoredVersion0HeaderBytes))
+            return Fail(ReadFault::Truncated);
+    } else {
+        if (!m_cursor.U16(counts[2]) || !m_cursor.U8(mapBytes[2]))
+            return Fail(ReadFault::Truncated);
+        if (version == 2 && !m_cursor.U16(counts[3]))
+            return Fail(ReadFault::Truncated);
+    }
+
+    for (int plc = 1; plc <= 2; ++plc)
+        if (counts[std::size_t(plc)] > 0 && mapBytes[std::size_t(plc)] != m_drivers.MapBytesPerTag(plc))
+            return Fail(ReadFault::MapData);
+
+    RecordLayout layout;
+    layout.hasCategoryAndUseCount = !fromMarquee;
+    layout.hasTagType = !fromMarquee && version > 0;
+    layout.hasIgnoredBytes = !fromMarquee && version < 2;
+    layout.hasInitialValue = fromMarquee || version > 0;
+
+    CTagDatabase database;
+    // Every record takes at least a few bytes, so a count the data cannot hold
+    // reserves no more than the data allows.
+    qsizetype announced = 0;
+    for (const auto count : counts)
+        announced += count;
+    database.Reserve(int(std::min<qsizetype>(announced, m_cursor.Remaining() / 4)));
+    for (std::size_t group = 0; group < counts.size(); ++group) {
+        const std::int32_t tagType = CTagFile::kGroupTypes[group];
+        const int plcBytes = group == 1 || group == 2 ? mapBytes[group] : 0;
+        for (int i = 0; i < counts[group]; ++i) {
+            CTagList tag;
+            if (!ReadRecord(tagType, plcBytes, layout, tag))
+                return false;
+            database.Append(std::move(tag));
+        }
+    }
+    out = std::move(database);
+    return true;
+}
+
+bool CTagFileReader::ReadRecord(std::int32_t tagType, int mapBytes, const RecordLayout& layout, CTagList& tag)
+{
+    tag.tagType = tagType;
+    if (layout.hasCategoryAndUseCount) {
+        std::uint16_t category = 0;
+        if (!m_cursor.U16(category) || !m_cursor.U32(tag.useCount))
+            return Fail(ReadFault::Truncated);
+        tag.category = category;
+    }
+    // The group decides the type; the record's own byte is only a copy.
+    if (layout.hasTagType && !m_cursor.Skip(1))
+        return Fail(ReadFault::Truncated);
+
+    std::uint16_t index = 0;
+    std::uint8_t dataType = 0;
+    std::uint8_t size = 0;
+    if (!m_cursor.U16(index) || !m_cursor.U8(tag.ioType) || !m_cursor.U8(dataType) || !m_cursor.U8(size))
+        return Fail(ReadFault::Truncated);
+    if (!IsKnownDataType(dataType))
+        return Fail(ReadFault::DataType);
+    tag.index = index;
+    tag.dataType = TAG_DATA_TYPE(dataType);
+    if (tag.dataType == ASCII_STRING)
+        tag.numberOfCharacters = size;
+    if (layout.hasIgnoredBytes && !m_cursor.Skip(kIgnoredRecordBytes))
+        return Fail(ReadFault::Truncated);
+
+    if (tag.IsPlcTag()) {
+        if (!m_cursor.Bytes(mapBytes, tag.mapData))
+            return Fail(ReadFault::Truncated);
+        tag.address = m_drivers.ReBuildAddress(tag.PlcNumber(), tag.mapData).value_or(QString());
+    }
+    if (tagType == TAG_TYPE_EXPRESSION && !ReadExpression(tag))
+        return false;
+    if (!m_cursor.Text(tag.name))
+        return Fail(ReadFault::Truncated);
+    return !layout.hasInitialValue || ReadInitialValue(tag);
+}
+
+bool CTagFileReader::ReadExpression(CTagList& tag)
+{
+    std::uint8_t noWriteTag = 0;
+    if (!m_cursor.U8(noWriteTag) || !m_cursor.Text(tag.expressionText))
+        return Fail(ReadFault::Truncated);
+    tag.noWriteTag = noWriteTag != 0;
+    // Walked code by code: a tag index or a constant's value may be 0 or above
+    // 40 without ending the list or being a token.
+    for (;;) {
+        std::uint16_t code = 0;
+        if (!m_cursor.U16(code))
+            return Fail(ReadFault::Truncated);
+        if (code == 0)
+            return true;
+        if (code > kHighestTokenCode)
+            return Fail(ReadFault::Token);
+        tag.operandWords.append(code);
+        for (int extra = ExtraWordsOf(code); extra > 0; --extra) {
+            std::uint16_t word = 0;
+            if (!m_cursor.U16(word))
+                return Fail(ReadFault::Truncated);
+            tag.operandWords.append(word);
+        }
+    }
+}
+
+bool CTagFileReader::ReadInitialValue(CTagList& tag)
+{
+    std::uint8_t hasInitialValue = 0;
+    if (!m_cursor.U8(hasInitialValue))
+        return Fail(ReadFault::Truncated);
+    tag.hasInitialValue = hasInitialValue != 0;
+    if (!tag.hasInitialValue)
+        return true;
+    std::uint8_t retentive = 0;
+    if (!m_cursor.U8(retentive))
+        return Fail(ReadFault::Truncated);
+    tag.retentive = retentive != 0;
+
+    QByteArray value;
+    if (tag.dataType == ASCII_STRING) {
+        if (!m_cursor.Bytes(tag.numberOfCharacters, value))
+            return Fail(ReadFault::Truncated);
+        const qsizetype end = value.indexOf('\0');
+        tag.initialString = QString::fromLatin1(end < 0 ? value : value.left(end));
+        return true;
+    }
+    const qsizetype width = std::min<qsizetype>(FindDataType(tag.dataType)->bytes, tag.initialValue.size());
+    if (!m_cursor.Bytes(width, value))
+        return Fail(ReadFault::Truncated);
+    std::copy(value.cbegin(), value.cend(), tag.initialValue.begin());
+    return true;
+}
+
+void ShowReadFault(ReadFault fault, const QString& sourceName)
+{
+    switch (fault) {
+    case ReadFault::DataType:
+        ShowMessage(IDS_ERR_T08_UNABLE_TO_GET_DATATYPE, MessageBoxType::IconError);
+        break;
+    case ReadFault::Token:
+        ShowMessage(IDS_ERR_E03_UNKNOWN_TOKEN, MessageBoxType::IconError);
+        break;
+    case ReadFault::MapData:
+        ShowMessage(IDS_ERR_T16_NO_MAP_DATA, MessageBoxType::IconError, sourceName);
+        break;
+    case ReadFault::Truncated:
+    case ReadFault::None:
+        ShowMessage(IDS_ERR_T10_UNABLE_TO_OPEN_TAG_DATABASE, MessageBoxType::IconError);
+        break;
+    }
+}
+
+}  // namespace
+
+CTagFile::TagGroups CTagFile::GroupsInFileOrder(const CTagDatabase& database, CPlcDriverHost& drivers)
+{
+    TagGroups groups;
+    for (const int position : database.SortedOrder(TagSortKey::TagAddress, true, &drivers)) {
+        const CTagList& tag = database.Tags()[std::size_t(position)];
+        const auto group = std::find(kGroupTypes.cbegin(), kGroupTypes.cend(), tag.tagType);
+        if (group != kGroupTypes.cend())
+            groups[std::size_t(group - kGroupTypes.cbegin())].push_back(tag);
+    }
+    return groups;
+}
+
+int CTagFile::MapBytesOf(int plc, CPlcDriverHost& drivers)
+{
+    if (plc == 2 && !drivers.HasSecondPlc())
+        return 0;
+    return std::clamp(drivers.MapBytesPerTag(plc), 0, 255);
+}
+
+QByteArray CTagFile::FittedMapData(const CTagList& tag, CPlcDriverHost& drivers)
+{
+    const int size = MapBytesOf(tag.PlcNumber(), drivers);
+    QByteArray map = tag.mapData.left(size);
+    map.append(QByteArray(size - map.size(), '\0'));
+    return map;
+}
+
+std::optional<QByteArray> CTagFile::TagFileBytes(const CTagDatabase& database, CPlcDriverHost& drivers)
+{
+    return EncodeTagFile(GroupsInFileOrder(database, drivers), database.HighestTagIndex(), drivers);
+}
+
+bool CTagFile::WriteTagFile(const CTagDatabase& database, const QString& path, CPlcDriverHost& drivers)
+{
+    const TagGroups groups = GroupsInFileOrder(database, drivers);
+    const std::optional<QByteArray> bytes = EncodeTagFile(groups, database.HighestTagIndex(), drivers);
+    if (!bytes)
+        return false;
+    if (!FormConfigAttributes(groups, drivers))
+        return false;
+
+    // Written aside and renamed over the old file, which survives any failure.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+        ShowMessage(IDS_ERR_T10_UNABLE_TO_OPEN_TAG_DATABASE, MessageBoxType::IconError);
+        return false;
+    }
+    return true;
+}
+
+bool CTagFile::ReadTagFile(CTagDatabase& database, const QString& path, bool fromMarquee, CPlcDriverHost& drivers)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessage(IDS_ERR_T10_UNABLE_TO_OPEN_TAG_DATABASE, MessageBoxType::IconError);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ShowMessage(IDS_ERR_T10_UNABLE_TO_OPEN_TAG_DATABASE, MessageBoxType::IconError);
+        return false;
+    }
+    return ReadTagBytes(database, bytes, fromMarquee, drivers, path);
+}
+
+bool CTagFile::ReadTagBytes(CTagDatabase& database, const QByteArray& bytes, bool fromMarquee,
+                            CPlcDriverHost& drivers, const QString& sourceName)
+{
+    // The marquee's image carries no identifiers of its own; the drivers the
+    // read was set up with stand for the marquee's PLCs.
+    const PlcIdentifier plc2 = drivers.HasSecondPlc() ? drivers.Identifier(2) : PlcIdentifier{0, 0};
+    if (fromMarquee && !drivers.MatchesInstalledDrivers(drivers.Identifier(1), plc2))
+        return false;
+
+    CTagFileReader reader(bytes, drivers);
+    CTagDatabase read;
+    if (!reader.Read(fromMarquee, read)) {
+        ShowReadFault(reader.Fault(), sourceName);
+        return false;
+    }
+    database = std::move(read);
+    return true;
+}
