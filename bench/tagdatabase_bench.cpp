@@ -2,7 +2,15 @@
 // creating internal tags for new objects.
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/corvelmarqueeapp.h"
+#include "app/scripteduserinteraction.h"
+#include "tags/fixedplcdriverhost.h"
 #include "tags/tagdatabase.h"
+#include "tags/tagfile.h"
+#include "tags/tagimage.h"
 
 namespace {
 
@@ -19,6 +27,8 @@ std::vector<CTagList> LargeTagSet(int tagCount = kTagCount)
         tag.name = QStringLiteral("LINE %1 STATION %2").arg(position / 100).arg(position % 100);
         tag.dataType = position % 7 == 0 ? ASCII_STRING : UNSIGNED_INT_16;
         tag.numberOfCharacters = tag.dataType == ASCII_STRING ? 12 : 0;
+        if (tag.tagType == TAG_TYPE_PLC2)
+            tag.tagType = TAG_TYPE_PLC;  // one PLC, as most projects have
         if (tag.IsPlcTag()) {
             tag.address = QStringLiteral("4%1").arg(position % 9999 + 1, 4, 10, QLatin1Char('0'));
             tag.mapData = QByteArray::number(position).leftJustified(4, '\0');
@@ -93,5 +103,57 @@ void BM_SortByAddress(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SortByAddress)->Unit(benchmark::kMillisecond);
+
+// The project's drivers: one PLC with 4 map bytes per tag.
+CFixedPlcDriverHost Drivers()
+{
+    return CFixedPlcDriverHost({0x10, 0x01}, 4);
+}
+
+void BM_WriteTagFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    CScriptedUserInteraction ui;
+    CCorvelMarqueeApp app(AppEnvironment::InScratchFolder(dir.path()), ui);
+    const CTagDatabase database = LargeDatabase();
+    CFixedPlcDriverHost drivers = Drivers();
+    const QString path = dir.filePath(QStringLiteral("plant.mtd"));
+    for (auto _ : state)
+        if (!CTagFile::WriteTagFile(database, path, drivers))
+            state.SkipWithError("write failed");
+    state.counters["file_bytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_WriteTagFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTagFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    CScriptedUserInteraction ui;
+    CCorvelMarqueeApp app(AppEnvironment::InScratchFolder(dir.path()), ui);
+    CFixedPlcDriverHost drivers = Drivers();
+    const QString path = dir.filePath(QStringLiteral("plant.mtd"));
+    if (!CTagFile::WriteTagFile(LargeDatabase(), path, drivers))
+        state.SkipWithError("write failed");
+    for (auto _ : state) {
+        CTagDatabase database;
+        if (!CTagFile::ReadTagFile(database, path, false, drivers) || database.Size() != kTagCount)
+            state.SkipWithError("read failed");
+    }
+}
+BENCHMARK(BM_ReadTagFile)->Unit(benchmark::kMillisecond);
+
+void BM_BuildMarqueeImages(benchmark::State& state)
+{
+    const CTagDatabase database = LargeDatabase();
+    CFixedPlcDriverHost drivers = Drivers();
+    for (auto _ : state) {
+        const auto packets = CTagImage::BuildTagDatabasePackets(database, drivers);
+        const QByteArray initialValues = CTagImage::BuildInitialValuesImage(database);
+        if (!packets)
+            state.SkipWithError("image failed");
+        benchmark::DoNotOptimize(initialValues.size());
+    }
+}
+BENCHMARK(BM_BuildMarqueeImages)->Unit(benchmark::kMillisecond);
 
 }  // namespace

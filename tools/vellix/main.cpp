@@ -7,6 +7,7 @@
 #include "app/appenvironment.h"
 #include "app/corvelmarqueeapp.h"
 #include "consoleuserinteraction.h"
+#include "tagscommand.h"
 
 namespace {
 
@@ -16,7 +17,11 @@ void PrintUsage(const CCorvelMarqueeApp& app)
     std::printf("Usage: vellix [--yes|--no] COMMAND [ARGUMENTS]\n\n"
                 "Commands:\n"
                 "  help         show this text\n"
-                "  --version    print the version\n\n"
+                "  --version    print the version\n"
+                "  tags dump FILE.mtd\n"
+                "               print a tag database, one tag a line: index, name, tag type,\n"
+                "               data type, size, IO type, address or expression, initial\n"
+                "               value, retentive (tab-separated)\n\n"
                 "Options:\n"
                 "  --yes        answer every question with Yes\n"
                 "  --no         answer every question with No\n"
@@ -48,6 +53,8 @@ int main(int argc, char** argv)
         PrintUsage(app);
         return 0;
     }
+    if (command == QLatin1String("tags"))
+        return RunTagsCommand(arguments.mid(1));
     std::fprintf(stderr, "vellix: unknown command '%s' (see 'vellix help')\n", qPrintable(command));
     return 2;
 }
