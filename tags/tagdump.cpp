@@ -1,6 +1,12 @@
 #include "tags/tagdump.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/showmessage.h"
+#include "tags/fixedplcdriverhost.h"
 #include "tags/tagdatabase.h"
+#include "tags/tagfile.h"
 
 namespace {
 
@@ -55,4 +61,19 @@ QStringList DumpTagDatabase(const CTagDatabase& database)
     for (const CTagList& tag : database.Tags())
         lines.append(DumpTag(tag));
     return lines;
+}
+
+std::optional<QStringList> DumpTagFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessage(IDS_ERR_T10_UNABLE_TO_OPEN_TAG_DATABASE, MessageBoxType::IconError);
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    CFixedPlcDriverHost drivers = CFixedPlcDriverHost::FromTagFileHeader(bytes);
+    CTagDatabase database;
+    if (!CTagFile::ReadTagBytes(database, bytes, false, drivers, QFileInfo(path).fileName()))
+        return std::nullopt;
+    return DumpTagDatabase(database);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class CTagDatabase;
 class CTagList;
@@ -12,3 +13,6 @@ class CTagList;
 // databases compare with a plain line diff.
 QString DumpTag(const CTagList& tag);
 QStringList DumpTagDatabase(const CTagDatabase& database);
+// The lines of a ".mtd" file read without loaded drivers (PLCs as its header
+// names them); none, after the file's numbered message, when it cannot be read.
+std::optional<QStringList> DumpTagFile(const QString& path);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fakeplcdriverhost.h"
+#include "tags/fixedplcdriverhost.h"
 #include "tags/tagdump.h"
 #include "tags/tagfile.h"
 #include "testsupport.h"
@@ -68,6 +69,32 @@ TEST(TagDump, ShowsMapDataWhenNoAddressIsKnown)
     tag.dataType = TAG_DATA_TYPE(13);
     tag.mapData = QByteArray("\xAA\x01", 2);
     EXPECT_EQ(DumpTag(tag), QStringLiteral("7\tLAMP\tPLC2\t13\t0\tR/W\tMAP aa 01\t-\t-"));
+}
+
+// What "vellix tags dump" does with a file the editor wrote: no drivers are
+// loaded, so PLC addresses come out as their map data.
+TEST(TagDump, ReadsAFileTheEditorWroteWithoutDrivers)
+{
+    TestApplication test;
+    CTagDatabase database;
+    CTagList valve;
+    valve.index = 3;
+    valve.name = QStringLiteral("Valve");
+    valve.tagType = TAG_TYPE_PLC;
+    valve.dataType = DISCRETE;
+    valve.address = QStringLiteral("00017");
+    valve.mapData = QByteArray("\x11\x00\x00", 3);
+    database.Append(valve);
+    CFixedPlcDriverHost drivers({0x10, 0x01}, 3);
+    const QString path = test.Path(QStringLiteral("plant.mtd"));
+    ASSERT_TRUE(CTagFile::WriteTagFile(database, path, drivers));
+
+    const std::optional<QStringList> lines = DumpTagFile(path);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, QStringList{"3\tValve\tPLC\tDISCRETE\t1\tR/W\tMAP 11 00 00\t-\t-"});
+
+    EXPECT_FALSE(DumpTagFile(test.Path(QStringLiteral("missing.mtd"))));
+    EXPECT_EQ(test.Ui().ShownTexts().value(0), QStringLiteral("Error T10:  Unable to open tag database file (*.ptd)."));
 }
 
 }  // namespace
