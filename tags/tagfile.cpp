@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/showmessage.h"
+#include "platform/littleendian.h"
 #include "tags/plcdriverhost.h"
 
 namespace {
@@ -25,23 +26,6 @@ int ExtraWordsOf(std::uint16_t code)
     if (code >= kFirstLongConstantCode && code <= kLastLongConstantCode)
         return 2;
     return 0;
-}
-
-void AppendU8(QByteArray& out, unsigned value)
-{
-    out.append(char(value & 0xFFu));
-}
-
-void AppendU16(QByteArray& out, unsigned value)
-{
-    AppendU8(out, value);
-    AppendU8(out, value >> 8);
-}
-
-void AppendU32(QByteArray& out, std::uint32_t value)
-{
-    AppendU16(out, value & 0xFFFFu);
-    AppendU16(out, value >> 16);
 }
 
 void AppendText(QByteArray& out, const QString& text)

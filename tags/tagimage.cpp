@@ -1,6 +1,7 @@
 #include "tags/tagimage.h"
 
 #include "app/showmessage.h"
+#include "platform/littleendian.h"
 #include "tags/plcdriverhost.h"
 #include "tags/tagfile.h"
 
@@ -12,29 +13,6 @@ constexpr int kEntryFixedBytes = 6;
 constexpr int kCountOffset = 25;
 constexpr int kValueBytesOffset = 17;
 constexpr int kInitialValueEntryFixedBytes = 3;
-
-void AppendU8(QByteArray& out, unsigned value)
-{
-    out.append(char(value & 0xFFu));
-}
-
-void AppendU16(QByteArray& out, unsigned value)
-{
-    AppendU8(out, value);
-    AppendU8(out, value >> 8);
-}
-
-void AppendU32(QByteArray& out, std::uint32_t value)
-{
-    AppendU16(out, value & 0xFFFFu);
-    AppendU16(out, value >> 16);
-}
-
-void PutU32(QByteArray& out, qsizetype offset, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[offset + i] = char((value >> (8 * i)) & 0xFFu);
-}
 
 // What follows the fixed fields of an entry.
 QByteArray ExtraBytesOf(const CTagList& tag, CPlcDriverHost& drivers)

@@ -14,23 +14,6 @@
 
 namespace {
 
-// Bytes written out one by one.
-QByteArray B(std::initializer_list<int> bytes)
-{
-    QByteArray out;
-    for (const int byte : bytes)
-        out.append(char(byte));
-    return out;
-}
-
-// A text and its 0 byte.
-QByteArray Z(const QByteArray& text)
-{
-    QByteArray out = text;
-    out.append('\0');
-    return out;
-}
-
 void ExpectSameBytes(const QByteArray& actual, const QByteArray& expected)
 {
     EXPECT_EQ(actual.size(), expected.size());

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <initializer_list>
 #include <memory>
 
 #include "app/corvelmarqueeapp.h"
@@ -29,3 +30,8 @@ private:
 
 QByteArray ReadWholeFile(const QString& path);
 void WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+// Bytes written out one by one, for byte layouts spelled out in tests.
+QByteArray B(std::initializer_list<int> bytes);
+// A text and its 0 byte.
+QByteArray Z(const QByteArray& text);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+
+// Numbers in files and command images go least significant byte first; these
+// are the one place that lays them out.
+inline void AppendU8(QByteArray& out, unsigned value)
+{
+    out.append(char(value & 0xFFu));
+}
+
+inline void AppendU16(QByteArray& out, unsigned value)
+{
+    AppendU8(out, value);
+    AppendU8(out, value >> 8);
+}
+
+inline void AppendU32(QByteArray& out, std::uint32_t value)
+{
+    AppendU16(out, value & 0xFFFFu);
+    AppendU16(out, value >> 16);
+}
+
+// Overwrites four bytes at offset, which must lie inside out.
+inline void PutU32(QByteArray& out, qsizetype offset, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[offset + i] = char((value >> (8 * i)) & 0xFFu);
+}
