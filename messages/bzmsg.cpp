@@ -1,0 +1,307 @@
+#include "messages/bzmsg.h"
+
+#include "messages/textbody.h"
+#include "messages/yesno.h"
+#include "platform/littleendian.h"
+#include "tags/tagdatabase.h"
+
+namespace {
+
+constexpr int kLengthFieldBytes = 3;
+constexpr std::uint8_t kEscape = 27;
+constexpr std::uint8_t kTextUnitCommand = 11;
+constexpr int kTextUnitPrefixBytes = 4;
+// The display condition is stored shifted past the two discrete values.
+constexpr int kConditionOffset = 2;
+
+std::uint16_t GroupAndUnitWord(std::uint16_t group, std::uint16_t unit)
+{
+    return std::uint16_t(((group & 0x0Fu) << 12) | (unit & 0x0FFFu));
+}
+
+// ESC, count, 11, block length, block. None when the block outgrows its length byte.
+std::optional<QByteArray> TextUnit(const CBZMsgProp& text, bool forMarquee)
+{
+    const QByteArray body = forMarquee ? ExpandReservedPositions(text.Text()) : text.Text();
+    const QByteArray block = text.BuildTextBlock(body);
+    if (block.size() > 0xFF || 3 + text.HeaderLength() > 0xFF)
+        return std::nullopt;
+    QByteArray unit;
+    AppendU8(unit, kEscape);
+    AppendU8(unit, unsigned(3 + text.HeaderLength()));
+    AppendU8(unit, kTextUnitCommand);
+    AppendU8(unit, unsigned(block.size()));
+    unit.append(block);
+    return unit;
+}
+
+// Length in front, checksum behind: all bytes of a record sum to 0.
+QByteArray FinishRecord(QByteArray record)
+{
+    const std::uint32_t length = std::uint32_t(record.size() + 1);
+    record[0] = char(length & 0xFF);
+    record[1] = char((length >> 8) & 0xFF);
+    record[2] = char((length >> 16) & 0xFF);
+    std::uint8_t sum = 0;
+    for (const char byte : record)
+        sum = std::uint8_t(sum + std::uint8_t(byte));
+    AppendU8(record, std::uint8_t(-sum));
+    return record;
+}
+
+// Reads the record's fields in order and never past its end.
+class CRecordReader {
+public:
+    explicit CRecordReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+
+    bool U8(std::uint8_t& value)
+    {
+        if (m_position >= m_bytes.size())
+            return false;
+        value = m_bytes[m_position++];
+        return true;
+    }
+    bool Flag(bool& value)
+    {
+        std::uint8_t byte = 0;
+        if (!U8(byte))
+            return false;
+        value = byte != 0;
+        return true;
+    }
+    bool U16(std::uint16_t& value)
+    {
+        std::uint8_t low = 0;
+        std::uint8_t high = 0;
+        if (!U8(low) || !U8(high))
+            return false;
+        value = std::uint16_t(low | (high << 8));
+        return true;
+    }
+    bool U16BigEndian(std::uint16_t& value)
+    {
+        std::uint8_t high = 0;
+        std::uint8_t low = 0;
+        if (!U8(high) || !U8(low))
+            return false;
+        value = std::uint16_t(low | (high << 8));
+        return true;
+    }
+    bool Bytes(std::size_t count, std::span<const std::uint8_t>& out)
+    {
+        if (m_bytes.size() - m_position < count)
+            return false;
+        out = m_bytes.subspan(m_position, count);
+        m_position += count;
+        return true;
+    }
+    bool Skip(std::size_t count)
+    {
+        std::span<const std::uint8_t> skipped;
+        return Bytes(count, skipped);
+    }
+    // ESC, count, 11, length, then a block of that length.
+    bool TextUnit(CBZMsgProp& text, bool includesFrameInfo)
+    {
+        std::span<const std::uint8_t> prefix;
+        std::span<const std::uint8_t> block;
+        if (!Bytes(kTextUnitPrefixBytes, prefix) || !Bytes(prefix[3], block))
+            return false;
+        CBZMsgProp parsed = text;
+        if (!parsed.ParseTextBlock(block, includesFrameInfo))
+            return false;
+        parsed.SetIncludesFrameInfo(includesFrameInfo);
+        text = std::move(parsed);
+        return true;
+    }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_position = 0;
+};
+
+}  // namespace
+
+MessageRecordContext MessageRecordContext::For(std::uint32_t triggerTag, const CTagDatabase& tags,
+                                               bool networkAddressing)
+{
+    MessageRecordContext context;
+    context.networkAddressing = networkAddressing;
+    if (const CTagList* tag = tags.FindTagByIndex(triggerTag))
+        context.triggerDataType = tag->dataType;
+    return context;
+}
+
+int CBZMsg::LimitWidth(TAG_DATA_TYPE triggerDataType)
+{
+    switch (triggerDataType) {
+    case DISCRETE:
+    case SIGNED_INT_8:
+    case UNSIGNED_INT_8:
+    case BCD_INT_8:
+        return 1;
+    case SIGNED_INT_16:
+    case UNSIGNED_INT_16:
+    case BCD_INT_16:
+        return 2;
+    default:
+        return 4;
+    }
+}
+
+bool CBZMsg::SetTypeFromText(const QString& text)
+{
+    const std::optional<MessageType> parsed = ParseMessageTypeName(text);
+    if (!parsed)
+        return false;
+    type = *parsed;
+    return true;
+}
+
+QString CBZMsg::ConditionText(TAG_DATA_TYPE triggerDataType) const
+{
+    return triggerDataType == DISCRETE ? DiscreteConditionText(discreteCondition)
+                                       : DisplayConditionText(displayCondition);
+}
+
+namespace {
+bool SetFromYesNo(bool& field, const QString& text)
+{
+    const std::optional<bool> value = ParseYesNo(text);
+    if (!value)
+        return false;
+    field = *value;
+    return true;
+}
+}  // namespace
+
+bool CBZMsg::SetLogFromText(const QString& text)
+{
+    return SetFromYesNo(log, text);
+}
+
+bool CBZMsg::SetPrintFromText(const QString& text)
+{
+    return SetFromYesNo(print, text);
+}
+
+bool CBZMsg::SetMatchFrameLineFromText(const QString& text)
+{
+    return SetFromYesNo(matchFrameLine, text);
+}
+
+bool CBZMsg::SetAllowInactiveTextFromText(const QString& text)
+{
+    return SetFromYesNo(allowInactiveText, text);
+}
+
+std::optional<QByteArray> CBZMsg::BuildRecord(bool forMarquee, const MessageRecordContext& context) const
+{
+    const std::uint8_t revision = context.networkAddressing ? 1 : 0;
+    QByteArray record(kLengthFieldBytes, '\0');
+    const std::optional<QByteArray> active = TextUnit(activeText, forMarquee);
+    if (!active)
+        return std::nullopt;
+
+    if (IsPowerUp()) {
+        AppendU16(record, std::uint16_t(number + kPowerUpNumberOffset));
+        AppendU8(record, revision);
+        AppendU8(record, MSG_TYPE_POWER_UP);
+        AppendU16(record, GroupAndUnitWord(slaveGroup, unit));
+        AppendU8(record, activeText.ScrollRate());
+        AppendU8(record, activeText.IncludesFrameInfo() ? 1 : 0);
+        record.append(*active);
+    } else {
+        const int width = LimitWidth(context.triggerDataType);
+        AppendU16(record, number);
+        AppendU8(record, revision);
+        AppendU8(record, type);
+        AppendU8(record, log ? 1 : 0);
+        AppendU8(record, print ? 1 : 0);
+        AppendU8(record, sendToSlave ? 1 : 0);
+        AppendU16(record, GroupAndUnitWord(slaveGroup, unit));
+        AppendU8(record, matchFrameLine ? 1 : 0);
+        AppendU16(record, triggerTag);
+        AppendU8(record, context.triggerDataType == DISCRETE ? discreteCondition : displayCondition + kConditionOffset);
+        AppendU8(record, context.triggerDataType);
+        record.append(reinterpret_cast<const char*>(lowLimit.data()), width);
+        record.append(reinterpret_cast<const char*>(highLimit.data()), width);
+        AppendU8(record, activeText.ScrollRate());
+        AppendU8(record, activeText.IncludesFrameInfo() ? 1 : 0);
+        record.append(*active);
+        AppendU8(record, allowInactiveText ? 1 : 0);
+        if (allowInactiveText) {
+            const std::optional<QByteArray> inactive = TextUnit(inactiveText, forMarquee);
+            if (!inactive)
+                return std::nullopt;
+            AppendU8(record, inactiveText.ScrollRate());
+            AppendU8(record, inactiveText.IncludesFrameInfo() ? 1 : 0);
+            record.append(*inactive);
+        }
+    }
+    if (revision == 1) {
+        AppendU8(record, (marqueeGroup >> 8) & 0xFF);
+        AppendU8(record, marqueeGroup & 0xFF);
+    }
+    return FinishRecord(std::move(record));
+}
+
+bool CBZMsg::ParseRecord(std::span<const std::uint8_t> bytes)
+{
+    CRecordReader reader(bytes);
+    CBZMsg parsed = *this;
+    std::uint16_t storedNumber = 0;
+    std::uint8_t revision = 0;
+    std::uint8_t storedType = 0;
+    std::uint16_t groupAndUnit = 0;
+    bool frameInfo = false;
+    if (!reader.U16(storedNumber) || !reader.U8(revision) || !reader.U8(storedType))
+        return false;
+    parsed.type = storedType;
+
+    if (storedType == MSG_TYPE_POWER_UP) {
+        parsed.number = std::uint16_t(storedNumber - kPowerUpNumberOffset);
+        if (!reader.U16(groupAndUnit) || !reader.Skip(1) || !reader.Flag(frameInfo) ||
+            !reader.TextUnit(parsed.activeText, frameInfo))
+            return false;
+    } else {
+        parsed.number = storedNumber;
+        std::uint16_t trigger = 0;
+        std::uint8_t condition = 0;
+        std::uint8_t dataType = 0;
+        if (!reader.Flag(parsed.log) || !reader.Flag(parsed.print) || !reader.Flag(parsed.sendToSlave) ||
+            !reader.U16(groupAndUnit) || !reader.Flag(parsed.matchFrameLine) || !reader.U16(trigger) ||
+            !reader.U8(condition) || !reader.U8(dataType))
+            return false;
+        parsed.triggerTag = trigger;
+        if (dataType == DISCRETE)
+            parsed.discreteCondition = condition != 0 ? 1 : 0;
+        else
+            parsed.displayCondition = std::uint32_t(condition - kConditionOffset) & 0xFFu;
+        const int width = LimitWidth(TAG_DATA_TYPE(dataType));
+        std::span<const std::uint8_t> low;
+        std::span<const std::uint8_t> high;
+        if (!reader.Bytes(std::size_t(width), low) || !reader.Bytes(std::size_t(width), high))
+            return false;
+        parsed.lowLimit = {};
+        parsed.highLimit = {};
+        std::copy(low.begin(), low.end(), parsed.lowLimit.begin());
+        std::copy(high.begin(), high.end(), parsed.highLimit.begin());
+        if (!reader.Skip(1) || !reader.Flag(frameInfo) || !reader.TextUnit(parsed.activeText, frameInfo) ||
+            !reader.Flag(parsed.allowInactiveText))
+            return false;
+        if (parsed.allowInactiveText &&
+            (!reader.Skip(1) || !reader.Flag(frameInfo) || !reader.TextUnit(parsed.inactiveText, frameInfo)))
+            return false;
+    }
+    parsed.slaveGroup = groupAndUnit >> 12;
+    parsed.unit = groupAndUnit & 0x0FFF;
+    if (revision == 1) {
+        std::uint16_t group = 0;
+        if (!reader.U16BigEndian(group))
+            return false;
+        parsed.marqueeGroup = group;
+    }
+    *this = std::move(parsed);
+    return true;
+}

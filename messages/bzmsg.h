@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "messages/bzmsgprop.h"
+#include "messages/messagetype.h"
+#include "tags/tagdatatype.h"
+
+class CTagDatabase;
+
+// Numbers the editor gives messages of each kind; power-up messages travel as
+// number + 65000.
+inline constexpr std::uint16_t kMaxMessageNumber = 65000;
+inline constexpr std::uint16_t kMaxPowerUpMessageNumber = 500;
+inline constexpr std::uint16_t kPowerUpNumberOffset = 65000;
+inline constexpr std::uint16_t kMaxUnitNumber = 4095;
+
+// What a message record needs from outside the message itself.
+struct MessageRecordContext {
+    // Quorra and Ondrel marquees address a named marquee group instead of a group and unit.
+    bool networkAddressing = false;
+    // The trigger tag's data type as the tag database reports it.
+    TAG_DATA_TYPE triggerDataType = DISCRETE;
+
+    static MessageRecordContext For(std::uint32_t triggerTag, const CTagDatabase& tags, bool networkAddressing);
+};
+
+// One message: what the sign shows (active and inactive text), when (a
+// condition on a trigger tag, or at power-up), and where else it goes.
+class CBZMsg {
+public:
+    CBZMsg() = default;
+    CBZMsg(const CBZMsg&) = default;
+    CBZMsg(CBZMsg&&) = default;
+    CBZMsg& operator=(const CBZMsg&) = default;
+    CBZMsg& operator=(CBZMsg&&) = default;
+    virtual ~CBZMsg() = default;
+    bool operator==(const CBZMsg&) const = default;
+
+    // The bytes of a limit that matter for a trigger tag of this type.
+    static int LimitWidth(TAG_DATA_TYPE triggerDataType);
+
+    QString NumberText() const { return QString::number(number); }
+    QString TypeText() const { return MessageTypeName(type); }
+    // false, and the type unchanged, for a name that is not one of the four.
+    bool SetTypeFromText(const QString& text);
+    // "On"/"Off" for a discrete trigger tag, else the display condition's text.
+    QString ConditionText(TAG_DATA_TYPE triggerDataType) const;
+    QString SlaveGroupText() const { return QStringLiteral("%1").arg(slaveGroup, 2, 10, QLatin1Char('0')); }
+    QString UnitText() const { return QStringLiteral("%1").arg(unit, 4, 10, QLatin1Char('0')); }
+    bool SetLogFromText(const QString& text);
+    bool SetPrintFromText(const QString& text);
+    bool SetMatchFrameLineFromText(const QString& text);
+    bool SetAllowInactiveTextFromText(const QString& text);
+    bool IsPowerUp() const { return type == MSG_TYPE_POWER_UP; }
+
+    // The message's byte record: for the marquee the bodies have their
+    // reserved positions expanded, for the file they stay as held. None when a
+    // text block is too long for its one length byte.
+    std::optional<QByteArray> BuildRecord(bool forMarquee, const MessageRecordContext& context) const;
+    // Fills the message from a record without its 3 length bytes; false, and
+    // the message unchanged, when the bytes end early or do not hold a record.
+    bool ParseRecord(std::span<const std::uint8_t> bytes);
+
+    CBZMsgProp activeText;
+    CBZMsgProp inactiveText;
+    std::uint16_t number = 1;
+    std::uint32_t triggerTag = 0;
+    std::uint8_t discreteCondition = 1;
+    std::uint32_t displayCondition = COND_OUT_OF_RANGE;
+    std::array<std::uint8_t, 4> lowLimit{};
+    std::array<std::uint8_t, 4> highLimit{};
+    bool log = false;
+    bool print = false;
+    std::uint32_t type = MSG_TYPE_EVENT;
+    std::uint16_t slaveGroup = 0;
+    std::uint16_t unit = 0;
+    bool sendToSlave = true;
+    bool matchFrameLine = true;
+    bool allowInactiveText = true;
+    std::uint32_t marqueeGroup = 0;
+};

@@ -1,0 +1,173 @@
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "messages/bzmsglist.h"
+#include "tags/tagdatabase.h"
+#include "testsupport.h"
+
+namespace {
+
+CBZMsg Message(std::uint16_t number, const char* text = "")
+{
+    CBZMsg message;
+    message.number = number;
+    message.activeText.SetText(text);
+    return message;
+}
+
+std::vector<int> Numbers(const CBZMsgList& list)
+{
+    std::vector<int> numbers;
+    for (const CBZMsg& message : list.Messages())
+        numbers.push_back(message.number);
+    return numbers;
+}
+
+TEST(BZMsgList, AddKeepsNumberOrderAndRefusesRepeats)
+{
+    CBZMsgList list;
+    for (const int number : {5, 2, 9, 7, 1})
+        ASSERT_TRUE(list.Add(Message(std::uint16_t(number))));
+    EXPECT_EQ(Numbers(list), (std::vector<int>{1, 2, 5, 7, 9}));
+    EXPECT_EQ(list.CursorIndex(), 0);
+    EXPECT_FALSE(list.Add(Message(7, "again")));
+    EXPECT_EQ(list.GetCopyByNumber(7).activeText.Text(), QByteArray());
+    EXPECT_EQ(list.HighestNumber(), 9);
+    ASSERT_TRUE(list.FindByNumber(5));
+    EXPECT_EQ(list.CursorIndex(), 2);
+    EXPECT_FALSE(list.FindByNumber(6));
+
+    EXPECT_TRUE(list.ReplaceByNumber(Message(5, "five")));
+    EXPECT_EQ(list.GetCopyByIndex(2).activeText.Text(), QByteArray("five"));
+    EXPECT_FALSE(list.ReplaceByNumber(Message(6)));
+    EXPECT_TRUE(list.RemoveByNumber(2));
+    EXPECT_FALSE(list.RemoveByNumber(2));
+    EXPECT_FALSE(list.RemoveByIndex(4));
+    EXPECT_TRUE(list.RemoveByIndex(0));
+    EXPECT_EQ(Numbers(list), (std::vector<int>{5, 7, 9}));
+    EXPECT_EQ(list.GetCopyByIndex(3), CBZMsg());
+    EXPECT_EQ(CBZMsgList().HighestNumber(), 1);
+}
+
+TEST(BZMsgList, SortingTogglesTheDirectionAndAddFollowsIt)
+{
+    CBZMsgList list;
+    const CTagDatabase tags;
+    list.Add(Message(3, "banana"));
+    list.Add(Message(1, "cherry"));
+    list.Add(Message(2, "Apple"));
+
+    list.SortByColumn(0, false, tags);  // the list is ascending by number: this reverses it
+    EXPECT_FALSE(list.Ascending());
+    EXPECT_EQ(Numbers(list), (std::vector<int>{3, 2, 1}));
+    ASSERT_TRUE(list.Add(Message(4)));
+    ASSERT_TRUE(list.Add(Message(0)));
+    EXPECT_EQ(Numbers(list), (std::vector<int>{4, 3, 2, 1, 0}));
+    EXPECT_TRUE(list.FindByNumber(2));
+
+    list.SortByColumn(2, false, tags);  // "Active Text", another column: ascending
+    EXPECT_TRUE(list.Ascending());
+    EXPECT_EQ(Numbers(list), (std::vector<int>{4, 0, 2, 3, 1}));  // empty texts first, then by text
+    list.SortByColumn(2, false, tags);
+    EXPECT_EQ(Numbers(list), (std::vector<int>{1, 3, 2, 4, 0}));
+    ASSERT_TRUE(list.Add(Message(8)));  // sorted by text: new messages go to the end
+    EXPECT_EQ(Numbers(list).back(), 8);
+    EXPECT_TRUE(list.FindByNumber(3));
+}
+
+TEST(BZMsgList, AListHoldsAtMost65001Messages)
+{
+    CBZMsgList list;
+    for (int number = 0; number <= 65000; ++number)
+        ASSERT_TRUE(list.Add(Message(std::uint16_t(number))));
+    EXPECT_EQ(list.Count(), 65001);
+    EXPECT_FALSE(list.Add(Message(65001)));
+}
+
+class BZMsgListFileTest : public ::testing::Test {
+protected:
+    QString ProjectPath() const { return m_test.Path(QStringLiteral("plant.klq")); }
+
+    TestApplication m_test;
+    CTagDatabase m_tags;
+};
+
+TEST_F(BZMsgListFileTest, SaveAndLoadBothKinds)
+{
+    CBZMsgList messages;
+    CBZMsgList powerUp;
+    for (std::uint16_t number : {3, 1, 2}) {
+        messages.Add(Message(number, "TEXT"));
+        CBZMsg first = Message(number, "HELLO");
+        first.type = MSG_TYPE_POWER_UP;
+        powerUp.Add(first);
+    }
+    ASSERT_TRUE(messages.Save(ProjectPath(), false, m_tags, false));
+    ASSERT_TRUE(powerUp.Save(ProjectPath(), true, m_tags, false));
+    EXPECT_TRUE(QFileInfo::exists(m_test.Path(QStringLiteral("plant.mad"))));
+    EXPECT_TRUE(QFileInfo::exists(m_test.Path(QStringLiteral("plant.mmd"))));
+
+    CBZMsgList loaded;
+    ASSERT_TRUE(loaded.Load(ProjectPath(), false));
+    EXPECT_EQ(loaded.Messages(), messages.Messages());
+    CBZMsgList loadedPowerUp;
+    ASSERT_TRUE(loadedPowerUp.Load(ProjectPath(), true));
+    EXPECT_EQ(loadedPowerUp.Messages(), powerUp.Messages());
+    EXPECT_TRUE(m_test.Ui().Shown().isEmpty());
+}
+
+TEST_F(BZMsgListFileTest, DuplicatesInAFileKeepTheFirst)
+{
+    const MessageRecordContext context{false, DISCRETE};
+    WriteWholeFile(m_test.Path(QStringLiteral("plant.mad")), *Message(4, "FIRST").BuildRecord(false, context) +
+                                                                 *Message(2, "TWO").BuildRecord(false, context) +
+                                                                 *Message(4, "SECOND").BuildRecord(false, context));
+    CBZMsgList list;
+    ASSERT_TRUE(list.Load(ProjectPath(), false));
+    EXPECT_EQ(Numbers(list), (std::vector<int>{2, 4}));
+    EXPECT_EQ(list.GetCopyByNumber(4).activeText.Text(), QByteArray("FIRST"));
+}
+
+TEST_F(BZMsgListFileTest, DamagedFilesStopWithTheMessagesReadSoFar)
+{
+    const MessageRecordContext context{false, DISCRETE};
+    const QByteArray good = *Message(1, "ONE").BuildRecord(false, context);
+    const QByteArray next = *Message(2, "TWO").BuildRecord(false, context);
+    struct Case {
+        const char* name;
+        QByteArray tail;
+    };
+    const Case cases[] = {
+        {"record cut short", next.left(next.size() - 5)},
+        {"length field cut", next.left(2)},
+        {"length below 4", B({0x03, 0x00, 0x00, 0x01})},
+        {"length past the end", B({0xFF, 0xFF, 0xFF, 0x02, 0x00})},
+        {"length too short for the fields", B({0x06, 0x00, 0x00, 0x02, 0x00, 0x00})},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        m_test.Ui().Clear();
+        WriteWholeFile(m_test.Path(QStringLiteral("plant.mad")), good + testCase.tail);
+        CBZMsgList list;
+        EXPECT_FALSE(list.Load(ProjectPath(), false));
+        EXPECT_EQ(Numbers(list), std::vector<int>{1});
+        EXPECT_EQ(m_test.Ui().ShownTexts(),
+                  QStringList{QStringLiteral("Error M02:  Message database file plant.mad is damaged.\n"
+                                             "The messages before the damage were read.")});
+    }
+}
+
+TEST_F(BZMsgListFileTest, FilesThatCannotBeOpenedShowM02)
+{
+    CBZMsgList list;
+    list.Add(Message(1));
+    EXPECT_FALSE(list.Load(m_test.Path(QStringLiteral("missing.klq")), false));
+    EXPECT_EQ(list.Count(), 1);
+
+    QDir(m_test.Path(QString())).mkpath(QStringLiteral("plant.mad"));  // a folder where the file should go
+    EXPECT_FALSE(list.Save(ProjectPath(), false, m_tags, false));
+    EXPECT_EQ(m_test.Ui().ShownTexts(),
+              QStringList(2, QStringLiteral("Error M02:  Unable to open Message database  file.")));
+}
+
+}  // namespace
