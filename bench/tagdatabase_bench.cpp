@@ -82,9 +82,10 @@ BENCHMARK(BM_LookUpEveryTag)->Unit(benchmark::kMillisecond);
 void BM_Create1000InternalTags(benchmark::State& state)
 {
     const CTagDatabase base = LargeDatabase(kTagCount - 1000);
+    CTagDatabase database;
     for (auto _ : state) {
         state.PauseTiming();
-        CTagDatabase database = base;
+        database = base;  // the old copy goes while the clock is stopped
         state.ResumeTiming();
         for (int created = 0; created < 1000; ++created)
             benchmark::DoNotOptimize(database.CreateInternalTag(0, 15));
@@ -95,9 +96,10 @@ BENCHMARK(BM_Create1000InternalTags)->Unit(benchmark::kMillisecond);
 void BM_SortByAddress(benchmark::State& state)
 {
     const CTagDatabase base = LargeDatabase();
+    CTagDatabase database;
     for (auto _ : state) {
         state.PauseTiming();
-        CTagDatabase database = base;
+        database = base;  // the old copy goes while the clock is stopped
         state.ResumeTiming();
         database.SortTags(TagSortKey::TagAddress, true);
     }

@@ -81,6 +81,8 @@ void CheckBody(const TextBody& body, const CTagDatabase& tags)
 
     // A text form read back gives a body whose text form is stable.
     const BodyText text = BodyToText(body, tags);
+    if (BodyToTokenText(body, tags) != text.text)
+        __builtin_trap();
     const TextToBodyResult first = TextToBody(text.text, text.embedded, tags);
     if (!first.Ok())
         return;

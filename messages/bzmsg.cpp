@@ -1,8 +1,10 @@
 #include "messages/bzmsg.h"
 
+#include "app/showmessage.h"
 #include "messages/textbody.h"
 #include "messages/yesno.h"
 #include "platform/littleendian.h"
+#include "platform/panel.h"
 #include "tags/tagdatabase.h"
 
 namespace {
@@ -304,4 +306,54 @@ bool CBZMsg::ParseRecord(std::span<const std::uint8_t> bytes)
     }
     *this = std::move(parsed);
     return true;
+}
+
+bool UsesNetworkAddressing(const CPanel& panel, std::uint8_t deviceType)
+{
+    return panel.IsQuorraMarquee(deviceType) || panel.IsOndrelMarquee(deviceType);
+}
+
+bool CBZMsg::SetUnitNumber(int unitNumber)
+{
+    if (unitNumber < 0 || unitNumber > kMaxUnitNumber) {
+        ShowMessage(IDS_ERR_MSG_PROP_05_INVALID_UNIT_NUMBER, MessageBoxType::IconError, 0, int(kMaxUnitNumber));
+        return false;
+    }
+    unit = std::uint16_t(unitNumber);
+    return true;
+}
+
+std::vector<std::uint32_t> CBZMsg::EmbeddedTagIndexes(const CBZMsgProp& text)
+{
+    // A tag command: ESC, count, code, then the index, least significant byte first.
+    constexpr qsizetype kIndexOffset = 3;
+    const QByteArray& body = text.Text();
+    std::vector<std::uint32_t> indexes;
+    for (const BodyItem& item : SplitBody(body)) {
+        if (item.kind != BodyItem::Data || item.length < kIndexOffset + 2)
+            continue;
+        const auto code = std::uint8_t(body[item.position + 2]);
+        if (code != CODE_DISCRETE_TAG && code != CODE_NUMERIC_TAG && code != CODE_STRING_TAG)
+            continue;
+        indexes.push_back(std::uint8_t(body[item.position + kIndexOffset]) |
+                          std::uint32_t(std::uint8_t(body[item.position + kIndexOffset + 1])) << 8);
+    }
+    return indexes;
+}
+
+QStringList CBZMsg::CrossReferenceLines(std::uint32_t tagIndex) const
+{
+    const QString prefix = MessageText(IsPowerUp() ? IDS_WORD_POWERUP_MESSAGE : IDS_WORD_MESSAGE);
+    const auto line = [&](const char* use) { return FormatPrintf("%s %s %34s", prefix, NumberText(), use); };
+    QStringList lines;
+    if (!IsPowerUp() && triggerTag == tagIndex)
+        lines.append(line("(Display Condition)"));
+    for (const std::uint32_t index : EmbeddedTagIndexes(activeText))
+        if (index == tagIndex)
+            lines.append(line("(Active Text)"));
+    if (!IsPowerUp() && allowInactiveText)
+        for (const std::uint32_t index : EmbeddedTagIndexes(inactiveText))
+            if (index == tagIndex)
+                lines.append(line("(InActive Text)"));
+    return lines;
 }

@@ -2,16 +2,23 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "messages/bzmsgprop.h"
 #include "messages/messagetype.h"
 #include "tags/tagdatatype.h"
 
+class CPanel;
 class CTagDatabase;
+
+// Quorra and Ondrel marquees address a named marquee or marquee group; the
+// others a slave group and unit.
+bool UsesNetworkAddressing(const CPanel& panel, std::uint8_t deviceType);
 
 // Numbers the editor gives messages of each kind; power-up messages travel as
 // number + 65000.
@@ -58,6 +65,14 @@ public:
     bool SetMatchFrameLineFromText(const QString& text);
     bool SetAllowInactiveTextFromText(const QString& text);
     bool IsPowerUp() const { return type == MSG_TYPE_POWER_UP; }
+    // Units above 4095 are refused with ERR_MSG_PROP_05.
+    bool SetUnitNumber(int unitNumber);
+
+    // Tag indexes of the data commands embedded in a text block, in body order.
+    static std::vector<std::uint32_t> EmbeddedTagIndexes(const CBZMsgProp& text);
+    // The tag cross-reference lines this message contributes for the tag:
+    // its trigger, then each embedded use in the active and inactive text.
+    QStringList CrossReferenceLines(std::uint32_t tagIndex) const;
 
     // The message's byte record: for the marquee the bodies have their
     // reserved positions expanded, for the file they stay as held. None when a

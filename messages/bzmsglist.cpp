@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <thread>
 
 #include "app/showmessage.h"
 #include "messages/textbody.h"
@@ -132,7 +133,7 @@ void CBZMsgList::RemoveAll()
 
 QString CBZMsgList::ColumnText(const CBZMsg& message, int column, bool powerUpColumns, const CTagDatabase& tags)
 {
-    const auto bodyText = [&tags](const CBZMsgProp& text) { return BodyToText(text.Text(), tags).text; };
+    const auto bodyText = [&tags](const CBZMsgProp& text) { return BodyToTokenText(text.Text(), tags); };
     if (powerUpColumns) {
         switch (column) {
         case 0:
@@ -192,23 +193,36 @@ void CBZMsgList::SortByColumn(int column, bool powerUpColumns, const CTagDatabas
     m_ascending = !(column == m_sortColumn && m_ascending);
     m_sortColumn = column;
 
-    // Each message's text is made once, not once per comparison.
+    // Each message's text is made and case-folded once, not once per
+    // comparison, and the texts of a long list are made on every core: they
+    // are the slow part of sorting 65000 messages.
     struct SortEntry {
         QString key;
         int position;
     };
-    std::vector<SortEntry> entries;
-    entries.reserve(m_messages.size());
-    for (int position = 0; position < Count(); ++position)
-        entries.push_back({column == 0 ? QString() : ColumnText(m_messages[std::size_t(position)], column,
-                                                                 powerUpColumns, tags),
-                           position});
+    std::vector<SortEntry> entries(m_messages.size());
+    const auto makeKeys = [&](std::size_t first, std::size_t last) {
+        for (std::size_t position = first; position < last; ++position)
+            entries[position] = {column == 0 ? QString()
+                                             : ColumnText(m_messages[position], column, powerUpColumns, tags).toCaseFolded(),
+                                 int(position)};
+    };
+    constexpr std::size_t kMessagesPerThread = 4096;
+    const std::size_t threads =
+        std::clamp<std::size_t>(entries.size() / kMessagesPerThread, 1, std::max(1u, std::thread::hardware_concurrency()));
+    {
+        std::vector<std::jthread> workers;
+        const std::size_t chunk = (entries.size() + threads - 1) / threads;
+        for (std::size_t first = chunk; first < entries.size(); first += chunk)
+            workers.emplace_back(makeKeys, first, std::min(entries.size(), first + chunk));
+        makeKeys(0, std::min(entries.size(), chunk));
+    }
     const auto order = [&](const SortEntry& a, const SortEntry& b) {
         int compared = 0;
         if (column == 0)
             compared = int(m_messages[std::size_t(a.position)].number) - int(m_messages[std::size_t(b.position)].number);
         else
-            compared = a.key.compare(b.key, Qt::CaseInsensitive);
+            compared = a.key.compare(b.key);
         return m_ascending ? compared < 0 : compared > 0;
     };
     std::stable_sort(entries.begin(), entries.end(), order);
@@ -261,7 +275,7 @@ bool CBZMsgList::Save(const QString& path, bool powerUp, const CTagDatabase& tag
     return true;
 }
 
-bool CBZMsgList::Load(const QString& path, bool powerUp)
+bool CBZMsgList::Load(const QString& path, bool powerUp, CTextProgressCtrl* progress)
 {
     const QString filePath = MessageFilePath(path, powerUp);
     QFile file(filePath);
@@ -273,6 +287,10 @@ bool CBZMsgList::Load(const QString& path, bool powerUp)
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     const std::size_t size = std::size_t(bytes.size());
     std::size_t position = 0;
+    if (progress != nullptr) {
+        progress->SetRange(0, 100);
+        progress->SetPos(0);
+    }
     while (position < size) {
         if (size - position < kLengthFieldBytes) {
             ShowMessage(IDS_ERR_M02_MESSAGE_DATABASE_DAMAGED, MessageBoxType::IconError, QFileInfo(filePath).fileName());
@@ -288,6 +306,8 @@ bool CBZMsgList::Load(const QString& path, bool powerUp)
         }
         Add(message);
         position += length;
+        if (progress != nullptr)
+            progress->SetPos(int(position * 100 / size));
     }
     return true;
 }

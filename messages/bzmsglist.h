@@ -57,7 +57,7 @@ public:
               CTextProgressCtrl* progress = nullptr) const;
     // Adds every record of the file by the add rule; a damaged record stops
     // the load with a message and keeps what was read before it.
-    bool Load(const QString& path, bool powerUp);
+    bool Load(const QString& path, bool powerUp, CTextProgressCtrl* progress = nullptr);
 
 private:
     // The position a new number takes while the list is ordered by number.

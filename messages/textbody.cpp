@@ -108,44 +108,62 @@ QString DisplayFormatText(const CTagList* tag, std::uint8_t format)
 
 // The name field and the entry of one data command; false for a command the
 // text form cannot describe.
-bool DescribeDataCommand(const QByteArray& command, const CTagDatabase& tags, EmbeddedData& entry)
+// The name field of a data command, or none for a command the text form cannot describe.
+std::optional<QString> DataCommandName(const QByteArray& command, const CTagDatabase& tags)
 {
     if (command.size() < 3)
-        return false;
+        return std::nullopt;
     const std::uint8_t code = At(command, 2);
-    entry = {};
     switch (code) {
     case CODE_TIME:
-    case CODE_DATE:
+    case CODE_DATE: {
         if (command.size() < 4)
-            return false;
-        entry.name = TimeOrDateToken(code, At(command, 3));
-        return !entry.name.isEmpty();
-    case CODE_PRINTER_STRING:
-    case CODE_SLAVE_STRING: {
-        qsizetype next = 0;
-        entry.name = QString::fromLatin1(code == CODE_PRINTER_STRING ? kPrinterStringName : kSlaveStringName);
-        entry.onText = ExportField(ZeroEndedText(command, 3, next));
-        return true;
+            return std::nullopt;
+        QString name = TimeOrDateToken(code, At(command, 3));
+        return name.isEmpty() ? std::nullopt : std::optional<QString>(std::move(name));
     }
+    case CODE_PRINTER_STRING:
+        return QString::fromLatin1(kPrinterStringName);
+    case CODE_SLAVE_STRING:
+        return QString::fromLatin1(kSlaveStringName);
     case CODE_DISCRETE_TAG:
     case CODE_NUMERIC_TAG:
     case CODE_STRING_TAG:
         break;
     default:
-        return false;
+        return std::nullopt;
     }
     if (command.size() < 5)
-        return false;
+        return std::nullopt;
     // A tag that has gone from the database keeps an empty name, so that the
     // import refuses it instead of picking another tag.
     const CTagList* tag = tags.FindTagByIndex(TagIndexOf(command));
-    entry.name = QLatin1Char('<') + (tag != nullptr ? tag->name : QString()) + QLatin1Char('>');
-    if (code == CODE_DISCRETE_TAG) {
+    QString name;
+    name.reserve((tag != nullptr ? tag->name.size() : 0) + 2);
+    name += QLatin1Char('<');
+    if (tag != nullptr)
+        name += tag->name;
+    name += QLatin1Char('>');
+    return name;
+}
+
+bool DescribeDataCommand(const QByteArray& command, const CTagDatabase& tags, EmbeddedData& entry)
+{
+    std::optional<QString> name = DataCommandName(command, tags);
+    if (!name)
+        return false;
+    entry = {};
+    entry.name = std::move(*name);
+    const std::uint8_t code = At(command, 2);
+    if (code == CODE_PRINTER_STRING || code == CODE_SLAVE_STRING) {
+        qsizetype next = 0;
+        entry.onText = ExportField(ZeroEndedText(command, 3, next));
+    } else if (code == CODE_DISCRETE_TAG) {
         qsizetype next = 0;
         entry.onText = ExportField(ZeroEndedText(command, 5, next));
         entry.offText = ExportField(ZeroEndedText(command, next, next));
     } else if (code == CODE_NUMERIC_TAG) {
+        const CTagList* tag = tags.FindTagByIndex(TagIndexOf(command));
         const std::uint8_t format = At(command, 5);
         const std::uint8_t digits = At(command, 6);
         const std::uint8_t fractional = At(command, 7);
@@ -290,6 +308,7 @@ QByteArray Command(std::initializer_list<std::uint8_t> bytes)
 std::vector<BodyItem> SplitBody(const TextBody& body)
 {
     std::vector<BodyItem> items;
+    items.reserve(std::size_t(body.size()));  // one piece per byte at the most
     qsizetype i = 0;
     const qsizetype size = body.size();
     while (i < size) {
@@ -362,10 +381,14 @@ QByteArray MakeStringTagCommand(std::uint16_t index)
 QByteArray MakePrinterStringCommand(const QByteArray& text) { return TextCommand(CODE_PRINTER_STRING, text); }
 QByteArray MakeSlaveStringCommand(const QByteArray& text) { return TextCommand(CODE_SLAVE_STRING, text); }
 
-BodyText BodyToText(const TextBody& body, const CTagDatabase& tags)
+namespace {
+// The text form, with the embedded data entries only when entries is given.
+QString BodyToTextForm(const TextBody& body, const CTagDatabase& tags, std::vector<EmbeddedData>* entries)
 {
-    BodyText result;
-    QString& text = result.text;
+    QString text;
+    // Tag names make the text longer than the body; one allocation serves most
+    // bodies, and 65000 messages are sorted by this text.
+    text.reserve(2 * body.size() + 32);
     for (const BodyItem& item : SplitBody(body)) {
         switch (item.kind) {
         case BodyItem::Colour:
@@ -385,12 +408,18 @@ BodyText BodyToText(const TextBody& body, const CTagDatabase& tags)
             text += QStringLiteral("<OL>");
             break;
         case BodyItem::Data: {
-            EmbeddedData entry;
-            if (!DescribeDataCommand(body.mid(item.position, item.length), tags, entry))
-                break;
-            text += QLatin1Char('^') + entry.name;
-            if (result.embedded.size() < std::size_t(kMaxEmbeddedData))
-                result.embedded.push_back(entry);
+            const QByteArray command = body.mid(item.position, item.length);
+            if (entries != nullptr && entries->size() < std::size_t(kMaxEmbeddedData)) {
+                EmbeddedData entry;
+                if (!DescribeDataCommand(command, tags, entry))
+                    break;
+                text += QLatin1Char('^');
+                text += entry.name;
+                entries->push_back(std::move(entry));
+            } else if (const std::optional<QString> name = DataCommandName(command, tags)) {
+                text += QLatin1Char('^');
+                text += *name;
+            }
             break;
         }
         case BodyItem::Character:
@@ -403,7 +432,20 @@ BodyText BodyToText(const TextBody& body, const CTagDatabase& tags)
             break;
         }
     }
+    return text;
+}
+}  // namespace
+
+BodyText BodyToText(const TextBody& body, const CTagDatabase& tags)
+{
+    BodyText result;
+    result.text = BodyToTextForm(body, tags, &result.embedded);
     return result;
+}
+
+QString BodyToTokenText(const TextBody& body, const CTagDatabase& tags)
+{
+    return BodyToTextForm(body, tags, nullptr);
 }
 
 TextToBodyResult TextToBody(const QString& text, std::span<const EmbeddedData> embedded, const CTagDatabase& tags)

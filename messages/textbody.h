@@ -98,6 +98,8 @@ struct BodyText {
 // so that the text stays one line; 0 bytes outside commands and commands that
 // cannot be described are left out.
 BodyText BodyToText(const TextBody& body, const CTagDatabase& tags);
+// BodyToText's text alone, without building the entries: what lists show and sort by.
+QString BodyToTokenText(const TextBody& body, const CTagDatabase& tags);
 
 enum class TextToBodyError {
     None,

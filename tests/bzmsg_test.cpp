@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "messages/bzmsg.h"
+#include "platform/panel.h"
 #include "testsupport.h"
 
 namespace {
@@ -186,6 +187,48 @@ TEST(BZMsg, TextsAndTypes)
     EXPECT_FALSE(message.SetPrintFromText(QStringLiteral("maybe")));
     EXPECT_TRUE(message.SetAllowInactiveTextFromText(QStringLiteral("NO")));
     EXPECT_FALSE(message.allowInactiveText);
+}
+
+TEST(BZMsg, CrossReferenceNamesTheTriggerAndEveryEmbeddedUse)
+{
+    TestApplication test;
+    CBZMsg message;
+    message.number = 12;
+    message.triggerTag = 3;
+    message.activeText.SetText(B({'T', 27, 4, 7, 3, 0, ' ', 27, 8, 6, 0x2C, 0x01, 0, 0, 0, 0}));  // tags 3 and 300
+    message.inactiveText.SetText(B({27, 4, 7, 3, 0}));
+    EXPECT_EQ(CBZMsg::EmbeddedTagIndexes(message.activeText), (std::vector<std::uint32_t>{3, 300}));
+    const QString pad = QString(34 - 13, QLatin1Char(' '));
+    EXPECT_EQ(message.CrossReferenceLines(3),
+              (QStringList{QStringLiteral("Message 12 ") + QString(34 - 19, QLatin1Char(' ')) + "(Display Condition)",
+                           QStringLiteral("Message 12 ") + pad + "(Active Text)",
+                           QStringLiteral("Message 12 ") + QString(34 - 15, QLatin1Char(' ')) + "(InActive Text)"}));
+    EXPECT_EQ(message.CrossReferenceLines(300).size(), 1);
+    EXPECT_TRUE(message.CrossReferenceLines(4).isEmpty());
+
+    message.type = MSG_TYPE_POWER_UP;
+    EXPECT_EQ(message.CrossReferenceLines(3), QStringList{QStringLiteral("Powerup Message 12 ") + pad + "(Active Text)"});
+}
+
+TEST(BZMsg, UnitNumbersStopAt4095)
+{
+    TestApplication test;
+    CBZMsg message;
+    EXPECT_TRUE(message.SetUnitNumber(4095));
+    EXPECT_FALSE(message.SetUnitNumber(4096));
+    EXPECT_EQ(message.unit, 4095);
+    EXPECT_EQ(test.Ui().ShownTexts(),
+              QStringList{QStringLiteral("ERR_MSG_PROP_05: Invalid Unit Number.\nUnit Number must be between 0 and 4095.")});
+}
+
+TEST(BZMsg, NetworkAddressingFollowsTheMarqueeFamily)
+{
+    const CPanel panel(1);
+    EXPECT_FALSE(UsesNetworkAddressing(panel, 14));
+    EXPECT_FALSE(UsesNetworkAddressing(panel, 15));
+    EXPECT_TRUE(UsesNetworkAddressing(panel, 208));
+    EXPECT_TRUE(UsesNetworkAddressing(panel, 209));
+    EXPECT_TRUE(UsesNetworkAddressing(panel, 210));
 }
 
 }  // namespace

@@ -486,3 +486,25 @@ TEST(TextBody, Tables)
 }
 
 }  // namespace
+
+namespace {
+
+// Lists sort by the text alone; it must be the text the export writes.
+TEST(TextBody, TokenTextIsTheExportText)
+{
+    CTagDatabase tags;
+    CTagList tank;
+    tank.index = 3;
+    tank.name = QStringLiteral("TANK");
+    tags.Append(tank);
+    const TextBody bodies[] = {
+        B({'A', ',', 27, 4, 7, 3, 0, 255, 'B', 255}),
+        B({27, 3, 8, 1, 27, 3, 9, 2, 27, 4, 7, 3, 0, 27, 4, 7, 9, 0, 27, 4, 7, 3, 0, 27, 3, 8, 3}),  // five data commands
+        B({27, 3, 8, 9, 27, 2, 99, 27, 4, 7, 3}),  // unknown format and code, a command cut short
+        B({27, 5, 10, 'P', 'R', 0, 27, 3, 11, 0, 147, 147, 1}),
+    };
+    for (const TextBody& body : bodies)
+        EXPECT_EQ(BodyToTokenText(body, tags), BodyToText(body, tags).text) << body.toHex().constData();
+}
+
+}  // namespace

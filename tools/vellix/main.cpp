@@ -7,6 +7,7 @@
 #include "app/appenvironment.h"
 #include "app/corvelmarqueeapp.h"
 #include "consoleuserinteraction.h"
+#include "messagescommand.h"
 #include "tagscommand.h"
 
 namespace {
@@ -21,7 +22,10 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "  tags dump FILE.mtd\n"
                 "               print a tag database, one tag a line: index, name, tag type,\n"
                 "               data type, size, IO type, address or expression, initial\n"
-                "               value, retentive (tab-separated)\n\n"
+                "               value, retentive (tab-separated)\n"
+                "  messages dump FILE.mad|FILE.mmd [--tags FILE.mtd] [--records]\n"
+                "               print a message file, one message a line; --tags names the\n"
+                "               trigger and embedded tags, --records adds each marquee record\n\n"
                 "Options:\n"
                 "  --yes        answer every question with Yes\n"
                 "  --no         answer every question with No\n"
@@ -53,6 +57,8 @@ int main(int argc, char** argv)
         PrintUsage(app);
         return 0;
     }
+    if (command == QLatin1String("messages"))
+        return RunMessagesCommand(arguments.mid(1));
     if (command == QLatin1String("tags"))
         return RunTagsCommand(arguments.mid(1));
     std::fprintf(stderr, "vellix: unknown command '%s' (see 'vellix help')\n", qPrintable(command));
