@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -60,6 +61,12 @@ public:
     QString ConditionText(TAG_DATA_TYPE triggerDataType) const;
     QString SlaveGroupText() const { return QStringLiteral("%1").arg(slaveGroup, 2, 10, QLatin1Char('0')); }
     QString UnitText() const { return QStringLiteral("%1").arg(unit, 4, 10, QLatin1Char('0')); }
+    // The name of the marquee or marquee group whose identifier is the
+    // message's, from the project's groups; empty when none has it.
+    QString MarqueeGroupText(const QHash<std::uint32_t, QString>& groupNames) const
+    {
+        return groupNames.value(marqueeGroup);
+    }
     bool SetLogFromText(const QString& text);
     bool SetPrintFromText(const QString& text);
     bool SetMatchFrameLineFromText(const QString& text);

@@ -210,6 +210,16 @@ TEST(BZMsg, CrossReferenceNamesTheTriggerAndEveryEmbeddedUse)
     EXPECT_EQ(message.CrossReferenceLines(3), QStringList{QStringLiteral("Powerup Message 12 ") + pad + "(Active Text)"});
 }
 
+TEST(BZMsg, MarqueeGroupIsNamedByItsIdentifier)
+{
+    CBZMsg message;
+    message.marqueeGroup = 0x0102;
+    const QHash<std::uint32_t, QString> names{{0x0102, QStringLiteral("PRESS LINE")}, {7, QStringLiteral("DOCK")}};
+    EXPECT_EQ(message.MarqueeGroupText(names), QStringLiteral("PRESS LINE"));
+    message.marqueeGroup = 8;
+    EXPECT_EQ(message.MarqueeGroupText(names), QString());
+}
+
 TEST(BZMsg, UnitNumbersStopAt4095)
 {
     TestApplication test;
