@@ -8,6 +8,7 @@
 #include "app/corvelmarqueeapp.h"
 #include "consoleuserinteraction.h"
 #include "messagescommand.h"
+#include "projectcommand.h"
 #include "tagscommand.h"
 
 namespace {
@@ -25,7 +26,11 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "               value, retentive (tab-separated)\n"
                 "  messages dump FILE.mad|FILE.mmd [--tags FILE.mtd] [--records]\n"
                 "               print a message file, one message a line; --tags names the\n"
-                "               trigger and embedded tags, --records adds each marquee record\n\n"
+                "               trigger and embedded tags, --records adds each marquee record\n"
+                "  project unpack FILE.vlx DIR\n"
+                "               unpack a project file into DIR as NAME.klq and its companions\n"
+                "  project pack DIR/NAME.klq FILE.vlx\n"
+                "               pack a working file set into a project file\n\n"
                 "Options:\n"
                 "  --yes        answer every question with Yes\n"
                 "  --no         answer every question with No\n"
@@ -57,6 +62,8 @@ int main(int argc, char** argv)
         PrintUsage(app);
         return 0;
     }
+    if (command == QLatin1String("project"))
+        return RunProjectCommand(arguments.mid(1));
     if (command == QLatin1String("messages"))
         return RunMessagesCommand(arguments.mid(1));
     if (command == QLatin1String("tags"))
