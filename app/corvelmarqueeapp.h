@@ -12,8 +12,14 @@
 #include "app/recentfilelist.h"
 #include "app/settingsstore.h"
 #include "app/windowplacement.h"
+#include "messages/bzmsglist.h"
 #include "platform/modemoptions.h"
 #include "platform/panel.h"
+#include "project/marqueegroups.h"
+#include "project/projectattributes.h"
+#include "project/projectoptions.h"
+#include "tags/fixedplcdriverhost.h"
+#include "tags/tagdatabase.h"
 
 class CApplicationShell;
 class CUserInteraction;
@@ -134,6 +140,41 @@ public:
     bool SingleFileMode() const { return m_singleFileMode; }
 
     CSettingsStore& Settings() { return m_settings; }
+
+    // The project model.
+    CTagDatabase& Tags() { return m_tags; }
+    CBZMsgList& Messages() { return m_messages; }
+    CBZMsgList& PowerUpMessages() { return m_powerUpMessages; }
+    CBZMsgList& MessageClipboard() { return m_messageClipboard; }
+    CBZMsgList& PowerUpClipboard() { return m_powerUpClipboard; }
+    CProjectAttributes& Attributes() { return m_attributes; }
+    CProjectOptions& Options() { return m_options; }
+    CMarqueeGroups& Groups() { return m_groups; }
+    CPlcDriverHost& PlcDrivers() { return m_plcDrivers; }
+
+    // The project's files. The working main file (".klq") beside its companions.
+    const QString& CurrentProjectPath() const { return m_currentProjectPath; }
+    void SetCurrentProjectPath(const QString& path) { m_currentProjectPath = path; }
+    bool MessagesModified = false;
+    bool TagsModified = false;
+    bool AttributesModified = false;
+    bool AnyModified() const { return MessagesModified || TagsModified || AttributesModified; }
+
+    // Creates the working set at CurrentProjectPath when there is none, else opens it.
+    bool LoadProject();
+    // Opens (or, when it does not exist, creates) the single project file
+    // singlePath for off-line editing: its working set goes into TempFolder.
+    // A project of an older format asks 560; Cancel leaves no project open.
+    bool OpenProjectFile(const QString& singlePath);
+    // Writes every file of the working set, then packs the single project file.
+    bool SaveProject();
+    // false when the user cancels.
+    bool CloseProject();
+    void CopyProjectAs();
+    // The working set of on-line editing: TempFolder + "ONLINEKL.klq".
+    QString OnlineWorkingPath() const;
+    void RemoveOnlineWorkingFiles();
+    bool IsNetworkAddressing() const;
     CRecentFileList& RecentFiles() { return m_recentFiles; }
 
 private:
@@ -144,6 +185,7 @@ private:
     void LoadModemSettings();
     void LoadEthernetSettings();
     void SaveWindowPlacement();
+    void EmptyProject();
 
     AppEnvironment m_environment;
     CUserInteraction& m_userInteraction;
@@ -176,6 +218,18 @@ private:
     bool m_firstRun = false;
     WindowPlacement m_windowPlacement;
     ListColumnWidths m_columnWidths;
+
+    CTagDatabase m_tags;
+    CBZMsgList m_messages;
+    CBZMsgList m_powerUpMessages;
+    CBZMsgList m_messageClipboard;
+    CBZMsgList m_powerUpClipboard;
+    CProjectAttributes m_attributes;
+    CProjectOptions m_options;
+    CMarqueeGroups m_groups;
+    // Until PLC drivers are loaded, the PLCs are the ones the tag file names.
+    CFixedPlcDriverHost m_plcDrivers{{0, 0}, 0};
+    QString m_currentProjectPath;
 
     std::optional<EditMode> m_editMode;
     bool m_projectOpen = false;

@@ -26,5 +26,21 @@ QStringList CScriptedUserInteraction::ShownTexts() const
 void CScriptedUserInteraction::Clear()
 {
     m_answers.clear();
+    m_fileNames.clear();
     m_shown.clear();
+}
+
+void CScriptedUserInteraction::QueueFileNames(std::initializer_list<QString> names)
+{
+    m_fileNames.insert(m_fileNames.end(), names.begin(), names.end());
+}
+
+QString CScriptedUserInteraction::AskSaveFileName(const QString& title, const QString&, const QString&)
+{
+    m_shown.append({title, MessageBoxType::Ok});
+    if (m_fileNames.empty())
+        return {};
+    QString name = m_fileNames.front();
+    m_fileNames.pop_front();
+    return name;
 }

@@ -19,6 +19,10 @@ public:
     // is used up each box gets its default button.
     void QueueAnswers(std::initializer_list<int> buttons);
     int ShowMessageBox(const QString& text, unsigned type) override;
+    // The next save-file questions are answered with these names, in order;
+    // then with the empty name (cancel).
+    void QueueFileNames(std::initializer_list<QString> names);
+    QString AskSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix) override;
 
     const QList<ShownMessage>& Shown() const { return m_shown; }
     QStringList ShownTexts() const;
@@ -26,5 +30,6 @@ public:
 
 private:
     std::deque<int> m_answers;
+    std::deque<QString> m_fileNames;
     QList<ShownMessage> m_shown;
 };

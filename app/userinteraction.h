@@ -37,4 +37,11 @@ public:
     virtual ~CUserInteraction() = default;
     // Shows text with the buttons and icon of type; returns the button pressed.
     virtual int ShowMessageBox(const QString& text, unsigned type) = 0;
+    // Asks for a file to save to; filter is "Description (*.ext)". Empty when
+    // the user cancels, and where nobody can be asked.
+    virtual QString AskSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix)
+    {
+        static_cast<void>(title), static_cast<void>(filter), static_cast<void>(defaultSuffix);
+        return {};
+    }
 };

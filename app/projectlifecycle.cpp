@@ -1,0 +1,191 @@
+// The project's lifecycle: create, open, save, close and copy its files.
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/applicationshell.h"
+#include "app/corvelmarqueeapp.h"
+#include "app/showmessage.h"
+#include "platform/dbutils.h"
+#include "project/projectfilename.h"
+#include "project/projectfilescopy.h"
+#include "tags/tagfile.h"
+
+namespace {
+const QString kOnlineWorkingName = QStringLiteral("ONLINEKL");
+}  // namespace
+
+bool CCorvelMarqueeApp::IsNetworkAddressing() const
+{
+    return IsExtendedDevice();
+}
+
+QString CCorvelMarqueeApp::OnlineWorkingPath() const
+{
+    return m_tempFolder + kOnlineWorkingName + QStringLiteral(".klq");
+}
+
+void CCorvelMarqueeApp::EmptyProject()
+{
+    m_tags.Clear();
+    m_messages.RemoveAll();
+    m_powerUpMessages.RemoveAll();
+    m_groups.Clear();
+    m_attributes = CProjectAttributes();
+    m_attributes.SetDefaults(IsExtendedDevice());
+    m_options = CProjectOptions();
+    // The options file records the device it was written for, as a load sets it.
+    m_options.SetDeviceType(m_branding->deviceType);
+    m_plcDrivers = CFixedPlcDriverHost({0, 0}, 0);
+}
+
+bool CCorvelMarqueeApp::LoadProject()
+{
+    const bool extended = IsExtendedDevice();
+    if (!QFileInfo::exists(m_currentProjectPath)) {
+        QFile mainFile(m_currentProjectPath);
+        if (!mainFile.open(QIODevice::ReadWrite))
+            return false;
+        mainFile.close();
+        m_attributes.SetDefaults(extended);
+        const PlcIdentifier plc1 = m_plcDrivers.Identifier(1);
+        if (m_panel.IsOptionCardDriverPLC(plc1[0], plc1[1]))
+            m_attributes.SetPlcDriverPorts(0, 2);
+        m_attributes.Save(m_currentProjectPath, extended);
+        if (!SaveProject())
+            return false;
+        m_projectOpen = true;
+        // SaveProject packed the single file already.
+        return true;
+    }
+
+    m_attributes.Load(m_currentProjectPath, extended);
+    m_projectOpen = true;
+    const QString tagFile = GetProjectFileName(m_currentProjectPath, ProjectFileType::TAG_DATABASE);
+    QFile tags(tagFile);
+    if (tags.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = tags.readAll();
+        m_plcDrivers = CFixedPlcDriverHost::FromTagFileHeader(bytes);
+        CTagFile::ReadTagBytes(m_tags, bytes, false, m_plcDrivers, QFileInfo(tagFile).fileName());
+    }
+    m_messages.Load(m_currentProjectPath, false);
+    m_powerUpMessages.Load(m_currentProjectPath, true);
+    m_groups.Load(m_currentProjectPath);
+    if (m_options.Load(m_currentProjectPath, m_branding->deviceType))
+        m_deviceType = m_branding->deviceType;
+    m_attributes.RegisterSystemTags(m_tags);
+    UpdateTitle();
+    return true;
+}
+
+bool CCorvelMarqueeApp::SaveProject()
+{
+    const bool extended = IsExtendedDevice();
+    const QString tagFile = GetProjectFileName(m_currentProjectPath, ProjectFileType::TAG_DATABASE);
+    // Every file is written whole beside the old one; each reports its own
+    // failure and the others are still written.
+    bool saved = CTagFile::WriteTagFile(m_tags, tagFile, m_plcDrivers);
+    saved = m_powerUpMessages.Save(m_currentProjectPath, true, m_tags, IsNetworkAddressing()) && saved;
+    saved = m_messages.Save(m_currentProjectPath, false, m_tags, IsNetworkAddressing()) && saved;
+    saved = m_groups.Save(m_currentProjectPath) && saved;
+    saved = m_attributes.Save(m_currentProjectPath, extended) && saved;
+    saved = m_options.Save(m_currentProjectPath, false) && saved;
+    // A single file packed from a partly written set would mix old and new
+    // files; the previous one stays until every file is written.
+    if (!saved)
+        return false;
+    if (m_singleFileMode && !m_singleFilePath.isEmpty() &&
+        !CDBUtils::CreateSingleFormatFile(m_currentProjectPath, m_singleFilePath))
+        return false;
+    MessagesModified = TagsModified = AttributesModified = false;
+    return true;
+}
+
+bool CCorvelMarqueeApp::CloseProject()
+{
+    if (!m_projectOpen)
+        return true;
+    if (m_editMode == EditMode::Online) {
+        if (ShowMessage(IDS_ASK_SAVE_ONLINE_PROJECT_TO_DISK, MessageBoxType::YesNo | MessageBoxType::IconQuestion) ==
+            MessageBoxButton::Yes)
+            CopyProjectAs();
+    } else if (AnyModified()) {
+        switch (ShowMessage(IDS_ASK_SAVE_PROJECT_BEFORE_CLOSING, MessageBoxType::YesNoCancel)) {
+        case MessageBoxButton::Yes:
+            SaveProject();
+            break;
+        case MessageBoxButton::Cancel:
+            return false;
+        default:
+            break;
+        }
+    }
+    RemoveOnlineWorkingFiles();
+    if (m_singleFileMode)
+        CDBUtils::RemoveSingleFileFornmatTempFiles(m_currentProjectPath);
+    EmptyProject();
+    m_projectOpen = false;
+    MessagesModified = TagsModified = AttributesModified = false;
+    SaveSettings();
+    UpdateTitle();
+    return true;
+}
+
+void CCorvelMarqueeApp::CopyProjectAs()
+{
+    if (m_editMode == EditMode::Online) {
+        if (ShowMessage(IDS_ASK_WRITE_TO_MARQUEE_BEFORE_COPY, MessageBoxType::YesNo | MessageBoxType::IconInformation) ==
+            MessageBoxButton::Yes)
+            SaveProject();
+        else
+            m_options.Save(m_currentProjectPath, false);
+    } else {
+        SaveProject();
+    }
+    const QString product = QString::fromLatin1(m_branding->productName);
+    const QString path = m_userInteraction
+                             .AskSaveFileName(MessageText(IDS_COPY_PROJECT_AS_TITLE),
+                                              QStringLiteral("%1 Projects (*.vlx)").arg(product), QStringLiteral("vlx"))
+                             .trimmed();
+    if (path.isEmpty() || path.compare(m_currentProjectPath, Qt::CaseInsensitive) == 0)
+        return;
+    CopyProjectFiles(m_currentProjectPath, path);
+}
+
+bool CCorvelMarqueeApp::OpenProjectFile(const QString& singlePath)
+{
+    if (m_projectOpen && !CloseProject())
+        return false;
+    const QString workingPath = m_tempFolder + QFileInfo(singlePath).completeBaseName() + QStringLiteral(".klq");
+    // A single file that cannot be unpacked stays as it is: it is the user's project.
+    if (QFileInfo::exists(singlePath) && !CDBUtils::CreateProjectFilesFromSingleFileFormat(singlePath, workingPath))
+        return false;
+    if (QFileInfo::exists(workingPath)) {
+        CProjectAttributes stored;
+        if (stored.Load(workingPath, IsExtendedDevice()) && stored.IsOldVersion() &&
+            ShowMessage(IDS_ASK_CONVERT_OLD_PROJECT, MessageBoxType::YesNoCancel) == MessageBoxButton::Cancel) {
+            CDBUtils::RemoveSingleFileFornmatTempFiles(workingPath);
+            return false;
+        }
+    }
+    m_singleFilePath = singlePath;
+    m_currentProjectPath = workingPath;
+    m_editMode = EditMode::Offline;
+    m_settings.WriteString(QString(), QStringLiteral("LastProject"), QFileInfo(singlePath).fileName());
+    EmptyProject();
+    if (!LoadProject()) {
+        m_editMode.reset();
+        return false;
+    }
+    if (IsOndrelMarquee()) {
+        m_groups.Normalize();
+        m_attributes.SetStatusNetworkId(1);
+    }
+    m_recentFiles.Add(singlePath);
+    UpdateTitle();
+    return true;
+}
+
+void CCorvelMarqueeApp::RemoveOnlineWorkingFiles()
+{
+    CDBUtils::RemoveSingleFileFornmatTempFiles(OnlineWorkingPath());
+}
