@@ -116,7 +116,7 @@ bool CCorvelMarqueeApp::InitInstance(const QStringList& arguments)
         return false;
     }
     LoadSettings();
-    m_tempFolder = m_environment.tempFolder.isEmpty() ? m_projectFolder : WithTrailingSlash(m_environment.tempFolder);
+    PrepareTempFolder();
 
     if (m_shell != nullptr) {
         if (!m_shell->CreateMainWindow(m_splashEnabled))
@@ -271,8 +271,15 @@ void CCorvelMarqueeApp::LoadEthernetSettings()
     m_ethernetPort = port < 1 || port > 0xFFFF ? kDefaultEthernetPort : std::uint32_t(port);
 }
 
+void CCorvelMarqueeApp::PrepareTempFolder()
+{
+    m_tempFolder = m_environment.tempFolder.isEmpty() ? m_projectFolder : WithTrailingSlash(m_environment.tempFolder);
+}
+
 void CCorvelMarqueeApp::SaveSettings()
 {
+    if (!m_persistSettings)
+        return;
     m_settings.WriteInt(kRoot, QStringLiteral("DeviceType"), m_deviceType);
     m_settings.WriteString(kRoot, QStringLiteral("Version"), GetProductVersion());
     m_settings.WriteString(kRoot, QStringLiteral("PathToProjectFolder"), m_projectFolder);

@@ -72,6 +72,10 @@ public:
 
     void LoadSettings();
     void SaveSettings();
+    // The command-line tool leaves the editor's settings alone.
+    void SetPersistSettings(bool persist) { m_persistSettings = persist; }
+    // The temporary folder where working sets go, without the rest of start-up.
+    void PrepareTempFolder();
 
     // Title and help.
     QString TitleText() const;
@@ -197,6 +201,7 @@ private:
     std::uint8_t m_deviceType = 14;
     int m_startupExitCode = 0;
     bool m_splashEnabled = true;
+    bool m_persistSettings = true;
 
     QString m_programFolder;
     QString m_plcDriverFolder;

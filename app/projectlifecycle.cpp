@@ -33,8 +33,8 @@ void CCorvelMarqueeApp::EmptyProject()
     m_attributes = CProjectAttributes();
     m_attributes.SetDefaults(IsExtendedDevice());
     m_options = CProjectOptions();
-    // The options file records the device it was written for, as a load sets it.
-    m_options.SetDeviceType(m_branding->deviceType);
+    // The options file records the device it was written for.
+    m_options.SetDeviceType(m_deviceType);
     m_plcDrivers = CFixedPlcDriverHost({0, 0}, 0);
 }
 

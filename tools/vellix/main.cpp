@@ -27,6 +27,12 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "  messages dump FILE.mad|FILE.mmd [--tags FILE.mtd] [--records]\n"
                 "               print a message file, one message a line; --tags names the\n"
                 "               trigger and embedded tags, --records adds each marquee record\n"
+                "  project new FILE.vlx [--device TYPE]\n"
+                "               create an empty project (device type 209 unless given)\n"
+                "  project info FILE.vlx\n"
+                "               device, PLCs, counts and attribute values of a project\n"
+                "  project dump FILE.vlx\n"
+                "               attributes, options, tags, messages and groups as text\n"
                 "  project unpack FILE.vlx DIR\n"
                 "               unpack a project file into DIR as NAME.klq and its companions\n"
                 "  project pack DIR/NAME.klq FILE.vlx\n"
@@ -63,7 +69,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (command == QLatin1String("project"))
-        return RunProjectCommand(arguments.mid(1));
+        return RunProjectCommand(app, arguments.mid(1));
     if (command == QLatin1String("messages"))
         return RunMessagesCommand(arguments.mid(1));
     if (command == QLatin1String("tags"))

@@ -2,5 +2,7 @@
 
 #include <QStringList>
 
+class CCorvelMarqueeApp;
+
 // "vellix project ...": arguments after "project". Returns the exit status.
-int RunProjectCommand(const QStringList& arguments);
+int RunProjectCommand(CCorvelMarqueeApp& app, const QStringList& arguments);
