@@ -23,9 +23,10 @@
 
 namespace {
 
-// libzip's own default is the best (and slowest) level; zlib's default level
-// packs a large project ten times faster for a fraction of a percent in size.
-constexpr zip_uint32_t kDeflateLevel = 6;
+// Every save packs the project: libzip's own default, the best (and slowest)
+// level, made a large project's save take half a second. The fastest level
+// packs it some twenty times faster for about 2 % more bytes.
+constexpr zip_uint32_t kDeflateLevel = 1;
 
 // Entries are named by extension alone, so that an archive unpacks under any
 // base name.
