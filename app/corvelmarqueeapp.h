@@ -46,6 +46,14 @@ enum class CommMode : int {
 // Project files offered again in the File menu.
 inline constexpr int kRecentFileCount = 4;
 
+// What the start-up dialog chose: how to edit, which main file, whether it exists.
+struct StartDialogResult {
+    std::optional<EditMode> action;  // none: the user left the dialog
+    QString mainPath;                // ".klq" of an old multi-file project, or the working main file
+    bool existing = false;
+    QString singleFilePath;          // the user's ".vlx"
+};
+
 // Group in the top 4 bits, unit in the low 12; 0 is a broadcast nobody answers.
 inline constexpr std::uint16_t kDefaultGroupAndUnit = 4097;
 
@@ -170,6 +178,13 @@ public:
     // singlePath for off-line editing: its working set goes into TempFolder.
     // A project of an older format asks 560; Cancel leaves no project open.
     bool OpenProjectFile(const QString& singlePath);
+    // Acts on the start-up dialog's choice: closes the open project, converts
+    // an old multi-file project into a single file, and opens the project.
+    bool OpenProjectFromStartDialog(const StartDialogResult& choice);
+    // Packs an old multi-file project into SingleFilePath, unpacks it into
+    // TempFolder, keeps a "~NAME.001" backup and removes the old files.
+    // Returns the new working main path, empty on failure.
+    QString ConvertOldProject(const QString& oldMainPath);
     // Writes every file of the working set, then packs the single project file.
     bool SaveProject();
     // false when the user cancels.

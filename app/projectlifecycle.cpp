@@ -6,6 +6,7 @@
 #include "app/corvelmarqueeapp.h"
 #include "app/showmessage.h"
 #include "platform/dbutils.h"
+#include "project/backuparchive.h"
 #include "project/projectfilename.h"
 #include "project/projectfilescopy.h"
 #include "tags/tagfile.h"
@@ -153,34 +154,79 @@ void CCorvelMarqueeApp::CopyProjectAs()
 
 bool CCorvelMarqueeApp::OpenProjectFile(const QString& singlePath)
 {
+    StartDialogResult choice;
+    choice.action = EditMode::Offline;
+    choice.singleFilePath = singlePath;
+    choice.mainPath = m_tempFolder + QFileInfo(singlePath).completeBaseName() + QStringLiteral(".klq");
+    choice.existing = QFileInfo::exists(singlePath);
+    return OpenProjectFromStartDialog(choice);
+}
+
+QString CCorvelMarqueeApp::ConvertOldProject(const QString& oldMainPath)
+{
+    const QFileInfo old(oldMainPath);
+    const QString workingPath = m_tempFolder + old.completeBaseName() + QStringLiteral(".klq");
+    if (!CDBUtils::CreateSingleFormatFile(oldMainPath, m_singleFilePath) ||
+        !CDBUtils::CreateProjectFilesFromSingleFileFormat(m_singleFilePath, workingPath))
+        return {};
+    ArchiveOldFileSet(oldMainPath, old.fileName(), m_tempFolder);
+    CDBUtils::RemoveSingleFileFornmatTempFiles(oldMainPath);
+    return workingPath;
+}
+
+bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choice)
+{
     if (m_projectOpen && !CloseProject())
         return false;
-    const QString workingPath = m_tempFolder + QFileInfo(singlePath).completeBaseName() + QStringLiteral(".klq");
-    // A single file that cannot be unpacked stays as it is: it is the user's project.
-    if (QFileInfo::exists(singlePath) && !CDBUtils::CreateProjectFilesFromSingleFileFormat(singlePath, workingPath))
+    if (!choice.action)
         return false;
-    if (QFileInfo::exists(workingPath)) {
+
+    QString mainPath = choice.mainPath;
+    m_singleFilePath = choice.singleFilePath;
+    const bool oldMultiFileProject = mainPath.endsWith(QLatin1String(".klq"), Qt::CaseInsensitive) &&
+                                     !mainPath.startsWith(m_tempFolder) && choice.existing;
+    if (oldMultiFileProject && m_singleFilePath.isEmpty())
+        m_singleFilePath = QFileInfo(mainPath).path() + QLatin1Char('/') + QFileInfo(mainPath).completeBaseName() +
+                           QStringLiteral(".vlx");
+    const bool unpackSingleFile = !oldMultiFileProject && choice.existing && QFileInfo::exists(m_singleFilePath);
+    // A single file that cannot be unpacked stays as it is: it is the user's project.
+    if (unpackSingleFile && !CDBUtils::CreateProjectFilesFromSingleFileFormat(m_singleFilePath, mainPath))
+        return false;
+
+    if (choice.existing) {
         CProjectAttributes stored;
-        if (stored.Load(workingPath, IsExtendedDevice()) && stored.IsOldVersion() &&
+        if (stored.Load(mainPath, IsExtendedDevice()) && stored.IsOldVersion() &&
             ShowMessage(IDS_ASK_CONVERT_OLD_PROJECT, MessageBoxType::YesNoCancel) == MessageBoxButton::Cancel) {
-            CDBUtils::RemoveSingleFileFornmatTempFiles(workingPath);
+            if (unpackSingleFile)
+                CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
             return false;
         }
+        if (oldMultiFileProject && m_singleFileMode) {
+            mainPath = ConvertOldProject(mainPath);
+            if (mainPath.isEmpty()) {
+                QFile::remove(m_singleFilePath);
+                return false;
+            }
+        }
     }
-    m_singleFilePath = singlePath;
-    m_currentProjectPath = workingPath;
-    m_editMode = EditMode::Offline;
-    m_settings.WriteString(QString(), QStringLiteral("LastProject"), QFileInfo(singlePath).fileName());
+
+    m_editMode = choice.action;
+    if (*choice.action == EditMode::ReadThenOffline)
+        return true;  // the dialog has read the marquee's project already
+    m_currentProjectPath = mainPath;
+    if (*choice.action == EditMode::Offline)
+        m_settings.WriteString(QString(), QStringLiteral("LastProject"), QFileInfo(m_singleFilePath).fileName());
     EmptyProject();
     if (!LoadProject()) {
         m_editMode.reset();
         return false;
     }
-    if (IsOndrelMarquee()) {
+    if (*choice.action == EditMode::Offline && IsOndrelMarquee()) {
         m_groups.Normalize();
         m_attributes.SetStatusNetworkId(1);
     }
-    m_recentFiles.Add(singlePath);
+    if (!m_singleFilePath.isEmpty())
+        m_recentFiles.Add(m_singleFilePath);
     UpdateTitle();
     return true;
 }

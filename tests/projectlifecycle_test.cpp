@@ -5,6 +5,7 @@
 #include "app/corvelmarqueeapp.h"
 #include "platform/dbutils.h"
 #include "project/projectfilename.h"
+#include "project/projectfilescopy.h"
 #include "testsupport.h"
 
 namespace {
@@ -157,6 +158,39 @@ TEST_F(ProjectLifecycleTest, AnOldProjectAsksBeforeItIsConverted)
     ASSERT_TRUE(App().OpenProjectFile(UserFile()));
     ASSERT_TRUE(App().SaveProject());
     EXPECT_EQ(ReadWholeFile(App().CurrentProjectPath())[46], 2) << "the next save writes the new format";
+}
+
+TEST_F(ProjectLifecycleTest, AnOldMultiFileProjectBecomesASingleFileWithABackup)
+{
+    MakeProject();
+    ASSERT_TRUE(App().OpenProjectFile(UserFile()));
+    QDir(m_test.Path(QString())).mkpath(QStringLiteral("old"));
+    const QString oldMain = m_test.Path(QStringLiteral("old/line1.klq"));
+    // A PLC driver writes the attribute file of a project's PLC.
+    WriteWholeFile(GetProjectFileName(App().CurrentProjectPath(), ProjectFileType::PLC1_ATTRIBUTES), "attributes");
+    ASSERT_TRUE(CopyProjectFiles(App().CurrentProjectPath(), oldMain));
+    ASSERT_TRUE(App().CloseProject());
+
+    StartDialogResult choice;
+    choice.action = EditMode::Offline;
+    choice.mainPath = oldMain;
+    choice.existing = true;
+    ASSERT_TRUE(App().OpenProjectFromStartDialog(choice));
+    EXPECT_EQ(App().SingleFilePath(), m_test.Path(QStringLiteral("old/line1.vlx")));
+    EXPECT_EQ(App().CurrentProjectPath(), m_test.Path(QStringLiteral("temp/line1.klq")));
+    EXPECT_TRUE(QFile::exists(m_test.Path(QStringLiteral("old/line1.vlx"))));
+    EXPECT_TRUE(QFile::exists(m_test.Path(QStringLiteral("temp/~line1.001"))));
+    EXPECT_EQ(QDir(m_test.Path(QStringLiteral("old"))).entryList(QDir::Files), QStringList{"line1.vlx"});
+    EXPECT_EQ(App().Messages().Count(), 1);
+    EXPECT_EQ(App().PowerUpMessages().Count(), 1);
+    EXPECT_EQ(ReadWholeFile(GetProjectFileName(App().CurrentProjectPath(), ProjectFileType::PLC1_ATTRIBUTES)),
+              QByteArray("attributes"));
+}
+
+TEST_F(ProjectLifecycleTest, LeavingTheStartDialogOpensNothing)
+{
+    EXPECT_FALSE(App().OpenProjectFromStartDialog(StartDialogResult{}));
+    EXPECT_FALSE(App().IsProjectOpen());
 }
 
 TEST_F(ProjectLifecycleTest, ADamagedSingleFileIsLeftAlone)
