@@ -6,6 +6,7 @@
 #include "platform/littleendian.h"
 #include "platform/panel.h"
 #include "tags/tagdatabase.h"
+#include "tags/valuetypeutilities.h"
 
 namespace {
 
@@ -136,19 +137,8 @@ MessageRecordContext MessageRecordContext::For(std::uint32_t triggerTag, const C
 
 int CBZMsg::LimitWidth(TAG_DATA_TYPE triggerDataType)
 {
-    switch (triggerDataType) {
-    case DISCRETE:
-    case SIGNED_INT_8:
-    case UNSIGNED_INT_8:
-    case BCD_INT_8:
-        return 1;
-    case SIGNED_INT_16:
-    case UNSIGNED_INT_16:
-    case BCD_INT_16:
-        return 2;
-    default:
-        return 4;
-    }
+    // A limit is as wide as the trigger tag's value in files.
+    return CValueTypeUtilities::FileValueBytesOf(triggerDataType);
 }
 
 bool CBZMsg::SetTypeFromText(const QString& text)

@@ -622,7 +622,12 @@ bool CValueTypeUtilities::TextToBytes(const QString& text, ValueBytes& bytes) co
 
 int CValueTypeUtilities::FileValueBytes() const
 {
-    switch (m_dataType) {
+    return FileValueBytesOf(m_dataType);
+}
+
+int CValueTypeUtilities::FileValueBytesOf(TAG_DATA_TYPE type)
+{
+    switch (type) {
     case DISCRETE:
     case SIGNED_INT_8:
     case UNSIGNED_INT_8:

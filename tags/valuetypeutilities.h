@@ -83,6 +83,8 @@ public:
 
     // Number of bytes a value takes in a file: 1, 2 or 4.
     int FileValueBytes() const;
+    // 1 for the 8-bit types and DISCRETE, 2 for the 16-bit types, 4 for all others.
+    static int FileValueBytesOf(TAG_DATA_TYPE type);
     // Both return FileValueBytes(), or -1 when the device ends or fails. A read
     // leaves the unused bytes zero.
     int ReadValue(QIODevice& file, ValueBytes& bytes) const;
