@@ -81,7 +81,8 @@ void BM_Load65000Messages(benchmark::State& state)
 }
 BENCHMARK(BM_Load65000Messages)->Unit(benchmark::kMillisecond);
 
-void BM_SortByActiveText(benchmark::State& state)
+// Sorting by the number column reverses the list, which holds ascending numbers.
+void BM_SortByColumn(benchmark::State& state, int column)
 {
     const CTagDatabase tags = Tags();
     const CBZMsgList base = LargeList();
@@ -90,23 +91,10 @@ void BM_SortByActiveText(benchmark::State& state)
         state.PauseTiming();
         list = base;  // the old copy goes while the clock is stopped
         state.ResumeTiming();
-        list.SortByColumn(kActiveTextColumn, false, tags);
+        list.SortByColumn(column, false, tags);
     }
 }
-BENCHMARK(BM_SortByActiveText)->Unit(benchmark::kMillisecond);
-
-void BM_SortByNumber(benchmark::State& state)
-{
-    const CTagDatabase tags = Tags();
-    const CBZMsgList base = LargeList();
-    CBZMsgList list;
-    for (auto _ : state) {
-        state.PauseTiming();
-        list = base;  // the old copy goes while the clock is stopped
-        state.ResumeTiming();
-        list.SortByColumn(0, false, tags);  // the list is ascending: this reverses it
-    }
-}
-BENCHMARK(BM_SortByNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortByColumn, ActiveText, kActiveTextColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortByColumn, Number, 0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
