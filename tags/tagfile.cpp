@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/showmessage.h"
+#include "tags/expressioncompiler.h"
 #include "platform/littleendian.h"
 #include "tags/plcdriverhost.h"
 
@@ -353,8 +354,12 @@ bool CTagFileReader::ReadExpression(CTagList& tag)
         std::uint16_t code = 0;
         if (!m_cursor.U16(code))
             return Fail(ReadFault::Truncated);
-        if (code == 0)
+        if (code == 0) {
+            // The marquee takes the compiled form; the file keeps only the words.
+            // Words that do not compile leave it empty, the tag still read.
+            Compile(tag);
             return true;
+        }
         if (code > kHighestTokenCode)
             return Fail(ReadFault::Token);
         tag.operandWords.append(code);

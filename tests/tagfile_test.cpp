@@ -10,6 +10,7 @@
 #include "app/showmessage.h"
 #include "fakeplcdriverhost.h"
 #include "tags/tagdatabase.h"
+#include "tags/expressioncompiler.h"
 #include "tags/tagfile.h"
 #include "testsupport.h"
 
@@ -117,6 +118,9 @@ CTagList Sum()
     tag.noWriteTag = true;
     tag.expressionText = QStringLiteral("A+1");
     tag.operandWords = {26, 5, 10, 27, 1};  // tag #5, +, constant 1
+    // What a read compiles the words into: postfix A 1 + and the end word,
+    // each word most significant byte first.
+    tag.compiledExpression = B({0x00, 0x1A, 0x00, 0x05, 0x00, 0x1B, 0x00, 0x01, 0x00, 0x0A, 0x00, 0x00});
     return tag;
 }
 
@@ -683,6 +687,8 @@ TEST_F(TagFileTest, RoundTripsALargerDatabaseWithTwoPlcs)
             tag.noWriteTag = i % 2 == 0;
             tag.expressionText = QStringLiteral("IF A THEN 0 ELSE $FFFF ENDIF");
             tag.operandWords = {37, 26, 0, 38, 27, 0, 39, 32, 0xFFFF, 41, 40};
+            // Reading compiles the words; the compiler's own bytes are tested elsewhere.
+            ASSERT_TRUE(Compile(tag));
         }
         database.Append(tag);
     }
