@@ -7,6 +7,7 @@
 #include "app/appenvironment.h"
 #include "app/corvelmarqueeapp.h"
 #include "consoleuserinteraction.h"
+#include "exprcommand.h"
 #include "messagescommand.h"
 #include "projectcommand.h"
 #include "tagscommand.h"
@@ -27,6 +28,9 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "  messages dump FILE.mad|FILE.mmd [--tags FILE.mtd] [--records]\n"
                 "               print a message file, one message a line; --tags names the\n"
                 "               trigger and embedded tags, --records adds each marquee record\n"
+                "  expr compile \"EXPRESSION\" --project FILE.vlx [--write-tag NAME]\n"
+                "               check and compile an expression against a project's tags;\n"
+                "               [name] writes a tag name with spaces or operators\n"
                 "  project new FILE.vlx [--device TYPE]\n"
                 "               create an empty project (device type 209 unless given)\n"
                 "  project info FILE.vlx\n"
@@ -68,6 +72,8 @@ int main(int argc, char** argv)
         PrintUsage(app);
         return 0;
     }
+    if (command == QLatin1String("expr"))
+        return RunExprCommand(app, arguments.mid(1));
     if (command == QLatin1String("project"))
         return RunProjectCommand(app, arguments.mid(1));
     if (command == QLatin1String("messages"))
