@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// A PLC attribute file (".atr" / ".ats"): a 32-byte header the editor keeps,
+// then the body the marquee receives (command 91 sends the file without the
+// header). Header: "VXAT", family, model, format version, 0, body length
+// (LE32), body byte sum (LE32), the driver file stem (16 bytes, NUL-padded).
+namespace vxdriver {
+
+struct AtrFile {
+    std::uint8_t family = 0;
+    std::uint8_t model = 0;
+    std::uint8_t version = 1;
+    QByteArray stem;
+    QByteArray body;
+};
+
+QByteArray AtrFileBytes(const AtrFile& file);
+// None when the bytes are not a whole, intact attribute file.
+std::optional<AtrFile> ParseAtrFile(const QByteArray& bytes);
+
+// Writes the file whole or not at all.
+bool WriteAtrFile(const QString& path, const AtrFile& file);
+std::optional<AtrFile> ReadAtrFile(const QString& path);
+
+// Whether the file at path was written by the driver with these identifiers.
+bool IsAtrFileFor(const QString& path, std::uint8_t family, std::uint8_t model);
+
+}  // namespace vxdriver

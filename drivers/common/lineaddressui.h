@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "common/drivertext.h"
+
+// Address entry controls a driver places in the editor's tag dialog: a
+// caption, one line edit that only takes the driver's address characters,
+// and a hint line that follows the data type. One group per driver library,
+// living from Init to Exit, as the editor's exports interface has no handle.
+namespace vxdriver {
+
+struct AddressUiStyle {
+    QString title;
+    QString placeholder;
+    // Characters the line edit accepts while typing; full checks come at OK.
+    QString allowedPattern;
+    int maxLength = VX_PLC_ADDRESS_MAX - 1;
+    // The hint shown for a data type (editor numbering), e.g. the address areas that fit.
+    std::function<QString(int dataType)> hintForDataType;
+};
+
+void* AddressUiInit(void* parentWidget, const AddressUiStyle& style);
+void AddressUiSet(const char* address);
+int AddressUiGet(char* address, int capacity);
+void AddressUiEnable(int enable);
+void AddressUiDataType(int dataType);
+void AddressUiSetFocus();
+void AddressUiExit();
+
+}  // namespace vxdriver
+
+// Defines the PLCAddressUI_* exports of a driver with the line controls above.
+#define VX_DEFINE_LINE_ADDRESS_UI(styleExpression)                                                     \
+    VX_DRIVER_EXPORT void* PLCAddressUI_Init(void* parent)                                             \
+    {                                                                                                  \
+        return vxdriver::AddressUiInit(parent, styleExpression);                                       \
+    }                                                                                                  \
+    VX_DRIVER_EXPORT void PLCAddressUI_Set(const char* address) { vxdriver::AddressUiSet(address); }  \
+    VX_DRIVER_EXPORT int PLCAddressUI_Get(char* address, int capacity)                                 \
+    {                                                                                                  \
+        return vxdriver::AddressUiGet(address, capacity);                                              \
+    }                                                                                                  \
+    VX_DRIVER_EXPORT void PLCAddressUI_Enable(int enable) { vxdriver::AddressUiEnable(enable); }       \
+    VX_DRIVER_EXPORT void PLCAddressUI_DataType(int dataType) { vxdriver::AddressUiDataType(dataType); } \
+    VX_DRIVER_EXPORT void PLCAddressUI_SetFocus() { vxdriver::AddressUiSetFocus(); }                   \
+    VX_DRIVER_EXPORT void PLCAddressUI_Exit() { vxdriver::AddressUiExit(); }
