@@ -87,6 +87,7 @@ CCorvelMarqueeApp::CCorvelMarqueeApp(AppEnvironment environment, CUserInteractio
     g_application = this;
     // The folders follow from the environment alone, so they are known before start-up.
     ComputeProgramFolders();
+    m_plcDrivers = std::make_unique<CPlcDriverManager>(m_plcCatalog, m_programFolder);
 }
 
 CCorvelMarqueeApp::~CCorvelMarqueeApp()
@@ -117,6 +118,7 @@ bool CCorvelMarqueeApp::InitInstance(const QStringList& arguments)
     }
     LoadSettings();
     PrepareTempFolder();
+    StartPlcDriverScan();
 
     if (m_shell != nullptr) {
         if (!m_shell->CreateMainWindow(m_splashEnabled))
@@ -274,6 +276,12 @@ void CCorvelMarqueeApp::LoadEthernetSettings()
 void CCorvelMarqueeApp::PrepareTempFolder()
 {
     m_tempFolder = m_environment.tempFolder.isEmpty() ? m_projectFolder : WithTrailingSlash(m_environment.tempFolder);
+    m_plcDrivers->SetConfigurationFolder(m_tempFolder);
+}
+
+void CCorvelMarqueeApp::StartPlcDriverScan()
+{
+    m_plcCatalog.StartScan(m_plcDriverFolder);
 }
 
 void CCorvelMarqueeApp::SaveSettings()

@@ -18,10 +18,12 @@
 #include "project/marqueegroups.h"
 #include "project/projectattributes.h"
 #include "project/projectoptions.h"
-#include "tags/fixedplcdriverhost.h"
+#include "tags/plcdrivercatalog.h"
+#include "tags/plcdrivermanager.h"
 #include "tags/tagdatabase.h"
 
 class CApplicationShell;
+class CTextProgressCtrl;
 class CUserInteraction;
 class QObject;
 
@@ -52,6 +54,9 @@ struct StartDialogResult {
     QString mainPath;                // ".klq" of an old multi-file project, or the working main file
     bool existing = false;
     QString singleFilePath;          // the user's ".vlx"
+    // The PLCs chosen for a new project; {0, 0}: none.
+    PlcIdentifier plc1{0, 0};
+    PlcIdentifier plc2{0, 0};
 };
 
 // Group in the top 4 bits, unit in the low 12; 0 is a broadcast nobody answers.
@@ -162,7 +167,14 @@ public:
     CProjectAttributes& Attributes() { return m_attributes; }
     CProjectOptions& Options() { return m_options; }
     CMarqueeGroups& Groups() { return m_groups; }
-    CPlcDriverHost& PlcDrivers() { return m_plcDrivers; }
+    CPlcDriverManager& PlcDrivers() { return *m_plcDrivers; }
+    // The drivers installed in the PLC driver folder.
+    CPlcDriverCatalog& PlcCatalog() { return m_plcCatalog; }
+    // Starts looking through the PLC driver folder in the background (once per run).
+    void StartPlcDriverScan();
+    // Changes the driver of plc (1 or 2) of the open project, converting its
+    // tags (P01/P02 asked); false when declined or impossible.
+    bool ChangeProjectPlc(int plc, const PLC_DLL_LIST& driver, CTextProgressCtrl* progress = nullptr);
 
     // The project's files. The working main file (".klq") beside its companions.
     const QString& CurrentProjectPath() const { return m_currentProjectPath; }
@@ -177,7 +189,7 @@ public:
     // Opens (or, when it does not exist, creates) the single project file
     // singlePath for off-line editing: its working set goes into TempFolder.
     // A project of an older format asks 560; Cancel leaves no project open.
-    bool OpenProjectFile(const QString& singlePath);
+    bool OpenProjectFile(const QString& singlePath, PlcIdentifier plc1 = {0, 0}, PlcIdentifier plc2 = {0, 0});
     // Acts on the start-up dialog's choice: closes the open project, converts
     // an old multi-file project into a single file, and opens the project.
     bool OpenProjectFromStartDialog(const StartDialogResult& choice);
@@ -205,6 +217,9 @@ private:
     void LoadEthernetSettings();
     void SaveWindowPlacement();
     void EmptyProject();
+    // The PLCs a working set's tag file names have their drivers installed (M15 when not).
+    bool CheckProjectPlcDrivers(const QString& mainPath);
+    void InitializePlcConfiguration(int failureMessage);
 
     AppEnvironment m_environment;
     CUserInteraction& m_userInteraction;
@@ -247,8 +262,8 @@ private:
     CProjectAttributes m_attributes;
     CProjectOptions m_options;
     CMarqueeGroups m_groups;
-    // Until PLC drivers are loaded, the PLCs are the ones the tag file names.
-    CFixedPlcDriverHost m_plcDrivers{{0, 0}, 0};
+    CPlcDriverCatalog m_plcCatalog;
+    std::unique_ptr<CPlcDriverManager> m_plcDrivers;
     QString m_currentProjectPath;
 
     std::optional<EditMode> m_editMode;

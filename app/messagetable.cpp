@@ -197,6 +197,7 @@ constexpr MessageTableEntry kMessages[] = {
      "Error P02:  Change in selected plc may result in possible loss \n"
      "of tag data.  Do you want to continue?"},
     {IDS_ERR_P03_CONFIGURATION_INCOMPLETE, "Error P03:  Please make sure that enough information is provided in the configuration dialog box for proper tags conversion."},
+    {IDS_CONVERTING_TAG_ADDRESSES, "Converting tag addresses from %s to %s"},
     {IDS_ASK_DISCARD_TAG_DATABASE_CHANGES, "You would loose all the modifications done.\nDo you want to continue?"},
     {IDS_INITIAL_STRING_TOO_LONG, "Number of characters in 'Initial Value' is greater than '%d Characters'"},
     {IDS_MAX_TAG_LIMIT_SELECTING_FIRST_ROW, "Maximum Tag Limit reached.\nSelecting first row."},

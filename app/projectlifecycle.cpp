@@ -9,6 +9,8 @@
 #include "project/backuparchive.h"
 #include "project/projectfilename.h"
 #include "project/projectfilescopy.h"
+#include "tags/fixedplcdriverhost.h"
+#include "tags/plctagconverter.h"
 #include "tags/tagfile.h"
 
 namespace {
@@ -36,25 +38,64 @@ void CCorvelMarqueeApp::EmptyProject()
     m_options = CProjectOptions();
     // The options file records the device it was written for.
     m_options.SetDeviceType(m_deviceType);
-    m_plcDrivers = CFixedPlcDriverHost({0, 0}, 0);
+    m_plcDrivers->Reset();
+}
+
+bool CCorvelMarqueeApp::CheckProjectPlcDrivers(const QString& mainPath)
+{
+    QFile tags(GetProjectFileName(mainPath, ProjectFileType::TAG_DATABASE));
+    if (!tags.open(QIODevice::ReadOnly))
+        return true;  // no tags yet: nothing to match
+    const CFixedPlcDriverHost named = CFixedPlcDriverHost::FromTagFileHeader(tags.read(32));
+    for (int plc : {1, 2}) {
+        const PlcIdentifier id = named.Identifier(plc);
+        if (id != PlcIdentifier{0, 0} && m_plcCatalog.Find(id) == nullptr) {
+            ShowMessage(IDS_ERR_M15_PLC_DLL_NOT_FOUND, MessageBoxType::IconError);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CCorvelMarqueeApp::InitializePlcConfiguration(int failureMessage)
+{
+    if ((m_plcDrivers->NeedsConfiguration() || m_commMode == CommMode::QZEther) &&
+        !m_plcDrivers->InitializeConfiguration())
+        ShowMessage(failureMessage, MessageBoxType::IconInformation);
+}
+
+bool CCorvelMarqueeApp::ChangeProjectPlc(int plc, const PLC_DLL_LIST& driver, CTextProgressCtrl* progress)
+{
+    if (!m_projectOpen)
+        return false;
+    m_plcDrivers->SetProjectPath(m_currentProjectPath);
+    if (!CPlcTagConverter(*m_plcDrivers, m_tags).ChangePlc(plc, driver, progress))
+        return false;
+    TagsModified = true;
+    return true;
 }
 
 bool CCorvelMarqueeApp::LoadProject()
 {
     const bool extended = IsExtendedDevice();
+    m_plcDrivers->SetProjectPath(m_currentProjectPath);
     if (!QFileInfo::exists(m_currentProjectPath)) {
         QFile mainFile(m_currentProjectPath);
         if (!mainFile.open(QIODevice::ReadWrite))
             return false;
         mainFile.close();
         m_attributes.SetDefaults(extended);
-        const PlcIdentifier plc1 = m_plcDrivers.Identifier(1);
+        const PlcIdentifier plc1 = m_plcDrivers->Identifier(1);
         if (m_panel.IsOptionCardDriverPLC(plc1[0], plc1[1]))
             m_attributes.SetPlcDriverPorts(0, 2);
         m_attributes.Save(m_currentProjectPath, extended);
+        m_plcDrivers->PrepareAttributeFiles();
         if (!SaveProject())
             return false;
         m_projectOpen = true;
+        if (m_commMode == CommMode::QZEther && m_plcDrivers->NeedsConfiguration() &&
+            !m_plcDrivers->InitializeConfiguration())
+            ShowMessage(IDS_ERR_M17_CONFIG_DATA_INIT_FAILED, MessageBoxType::IconInformation);
         // SaveProject packed the single file already.
         return true;
     }
@@ -63,11 +104,12 @@ bool CCorvelMarqueeApp::LoadProject()
     m_projectOpen = true;
     const QString tagFile = GetProjectFileName(m_currentProjectPath, ProjectFileType::TAG_DATABASE);
     QFile tags(tagFile);
-    if (tags.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = tags.readAll();
-        m_plcDrivers = CFixedPlcDriverHost::FromTagFileHeader(bytes);
-        CTagFile::ReadTagBytes(m_tags, bytes, false, m_plcDrivers, QFileInfo(tagFile).fileName());
-    }
+    const QByteArray bytes = tags.open(QIODevice::ReadOnly) ? tags.readAll() : QByteArray();
+    m_plcDrivers->SelectFromTagFileHeader(bytes);
+    m_plcDrivers->PrepareAttributeFiles();
+    InitializePlcConfiguration(IDS_CONFIG_DATA_INIT_FAILED);
+    if (!bytes.isEmpty())
+        CTagFile::ReadTagBytes(m_tags, bytes, false, *m_plcDrivers, QFileInfo(tagFile).fileName());
     m_messages.Load(m_currentProjectPath, false);
     m_powerUpMessages.Load(m_currentProjectPath, true);
     m_groups.Load(m_currentProjectPath);
@@ -81,10 +123,11 @@ bool CCorvelMarqueeApp::LoadProject()
 bool CCorvelMarqueeApp::SaveProject()
 {
     const bool extended = IsExtendedDevice();
+    m_plcDrivers->SetProjectPath(m_currentProjectPath);
     const QString tagFile = GetProjectFileName(m_currentProjectPath, ProjectFileType::TAG_DATABASE);
     // Every file is written whole beside the old one; each reports its own
     // failure and the others are still written.
-    bool saved = CTagFile::WriteTagFile(m_tags, tagFile, m_plcDrivers);
+    bool saved = CTagFile::WriteTagFile(m_tags, tagFile, *m_plcDrivers);
     saved = m_powerUpMessages.Save(m_currentProjectPath, true, m_tags, IsNetworkAddressing()) && saved;
     saved = m_messages.Save(m_currentProjectPath, false, m_tags, IsNetworkAddressing()) && saved;
     saved = m_groups.Save(m_currentProjectPath) && saved;
@@ -152,9 +195,11 @@ void CCorvelMarqueeApp::CopyProjectAs()
     CopyProjectFiles(m_currentProjectPath, path);
 }
 
-bool CCorvelMarqueeApp::OpenProjectFile(const QString& singlePath)
+bool CCorvelMarqueeApp::OpenProjectFile(const QString& singlePath, PlcIdentifier plc1, PlcIdentifier plc2)
 {
     StartDialogResult choice;
+    choice.plc1 = plc1;
+    choice.plc2 = plc2;
     choice.action = EditMode::Offline;
     choice.singleFilePath = singlePath;
     choice.mainPath = m_tempFolder + QFileInfo(singlePath).completeBaseName() + QStringLiteral(".klq");
@@ -208,6 +253,11 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
                 return false;
             }
         }
+        if (!CheckProjectPlcDrivers(mainPath)) {
+            if (unpackSingleFile || oldMultiFileProject)
+                CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+            return false;
+        }
     }
 
     m_editMode = choice.action;
@@ -217,6 +267,19 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
     if (*choice.action == EditMode::Offline)
         m_settings.WriteString(QString(), QStringLiteral("LastProject"), QFileInfo(m_singleFilePath).fileName());
     EmptyProject();
+    if (!choice.existing) {
+        // A new project starts on the PLCs chosen for it.
+        for (int plc : {1, 2}) {
+            const PlcIdentifier id = plc == 1 ? choice.plc1 : choice.plc2;
+            const PLC_DLL_LIST* driver = id == PlcIdentifier{0, 0} ? nullptr : m_plcCatalog.Find(id);
+            if (id != PlcIdentifier{0, 0} && (driver == nullptr || !m_plcDrivers->SelectPlc(plc, *driver))) {
+                if (driver == nullptr)
+                    ShowMessage(IDS_ERR_M15_PLC_DLL_NOT_FOUND, MessageBoxType::IconError);
+                m_editMode.reset();
+                return false;
+            }
+        }
+    }
     if (!LoadProject()) {
         m_editMode.reset();
         return false;

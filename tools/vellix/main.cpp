@@ -62,6 +62,8 @@ int main(int argc, char** argv)
 
     CConsoleUserInteraction console(answer);
     CCorvelMarqueeApp app(AppEnvironment::FromSystem(), console);
+    // As in the editor, the drivers are looked for while the command starts.
+    app.StartPlcDriverScan();
 
     const QString command = arguments.value(0);
     if (command == QLatin1String("--version") || command == QLatin1String("version")) {
