@@ -1,0 +1,117 @@
+#include "df1/df1settings.h"
+
+#include <algorithm>
+#include <array>
+
+#include "df1/df1identity.h"
+
+namespace vxdf1 {
+
+namespace {
+
+constexpr std::array<std::uint32_t, 8> kBaudRates = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+void AppendLe(QByteArray& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+std::uint32_t LeAt(const QByteArray& bytes, int offset, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | std::uint8_t(bytes[offset + i]);
+    return value;
+}
+
+bool InRange(std::uint32_t value, std::uint32_t low, std::uint32_t high)
+{
+    return value >= low && value <= high;
+}
+
+}  // namespace
+
+QByteArray SettingsBody(const Df1Settings& settings)
+{
+    QByteArray body;
+    body.append(char(kSettingsBodyVersion));
+    body.append(char(settings.stationAddress));
+    AppendLe(body, settings.baudRate, 4);
+    body.append(char(settings.parity));
+    body.append(char(settings.errorCheck));
+    body.append(char(settings.duplex));
+    AppendLe(body, settings.timeoutMs, 2);
+    AppendLe(body, settings.pollIntervalMs, 2);
+    body.append(char(settings.retries));
+    return body;
+}
+
+std::optional<Df1Settings> ParseSettingsBody(const QByteArray& body)
+{
+    if (body.size() != kSettingsBodySize || std::uint8_t(body[0]) != kSettingsBodyVersion)
+        return std::nullopt;
+    Df1Settings settings;
+    settings.stationAddress = std::uint8_t(body[1]);
+    settings.baudRate = LeAt(body, 2, 4);
+    const std::uint8_t parity = std::uint8_t(body[6]);
+    const std::uint8_t errorCheck = std::uint8_t(body[7]);
+    const std::uint8_t duplex = std::uint8_t(body[8]);
+    settings.timeoutMs = std::uint16_t(LeAt(body, 9, 2));
+    settings.pollIntervalMs = std::uint16_t(LeAt(body, 11, 2));
+    settings.retries = std::uint8_t(body[13]);
+    const bool valid = settings.stationAddress <= 254
+        && std::find(kBaudRates.begin(), kBaudRates.end(), settings.baudRate) != kBaudRates.end()
+        && parity <= std::uint8_t(Parity::Even) && errorCheck <= std::uint8_t(ErrorCheck::Crc)
+        && duplex <= std::uint8_t(Duplex::Half) && InRange(settings.timeoutMs, 50, 10000)
+        && InRange(settings.pollIntervalMs, 10, 60000) && settings.retries <= 10;
+    if (!valid)
+        return std::nullopt;
+    settings.parity = Parity(parity);
+    settings.errorCheck = ErrorCheck(errorCheck);
+    settings.duplex = Duplex(duplex);
+    return settings;
+}
+
+vxdriver::AtrFile SettingsAtrFile(const Df1Settings& settings)
+{
+    vxdriver::AtrFile file;
+    file.family = kFamily;
+    file.model = kModel;
+    file.stem = QByteArray(kDriverStem);
+    file.body = SettingsBody(settings);
+    return file;
+}
+
+std::optional<Df1Settings> SettingsFromAtrFile(const vxdriver::AtrFile& file)
+{
+    if (file.family != kFamily || file.model != kModel || file.stem != QByteArray(kDriverStem))
+        return std::nullopt;
+    return ParseSettingsBody(file.body);
+}
+
+std::optional<Df1Settings> ReadSettingsFile(const QString& path)
+{
+    const std::optional<vxdriver::AtrFile> file = vxdriver::ReadAtrFile(path);
+    return file ? SettingsFromAtrFile(*file) : std::nullopt;
+}
+
+bool WriteSettingsFile(const QString& path, const Df1Settings& settings)
+{
+    return vxdriver::WriteAtrFile(path, SettingsAtrFile(settings));
+}
+
+const char* SettingsHelpText()
+{
+    return "Allen-Bradley DF1 link settings:\n"
+           "Station address: 0-254, the processor's node (default 1)\n"
+           "Baud rate: 1200, 2400, 4800, 9600, 19200, 38400, 57600 or 115200 (default 19200)\n"
+           "Parity: none, odd or even (default none), 8 data bits, 1 stop bit\n"
+           "Error check: BCC or CRC (default CRC)\n"
+           "Duplex: full or half (default full)\n"
+           "Response timeout: 50-10000 ms (default 1000)\n"
+           "Poll interval: 10-60000 ms (default 500)\n"
+           "Retries: 0-10 (default 3)";
+}
+
+}  // namespace vxdf1

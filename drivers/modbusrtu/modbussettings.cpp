@@ -1,0 +1,115 @@
+#include "modbusrtu/modbussettings.h"
+
+#include <algorithm>
+#include <array>
+
+#include "modbusrtu/modbusidentity.h"
+
+namespace vxmodbus {
+
+namespace {
+
+constexpr std::array<std::uint32_t, 8> kBaudRates = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+void AppendLe(QByteArray& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+std::uint32_t LeAt(const QByteArray& bytes, int offset, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | std::uint8_t(bytes[offset + i]);
+    return value;
+}
+
+bool InRange(std::uint32_t value, std::uint32_t low, std::uint32_t high)
+{
+    return value >= low && value <= high;
+}
+
+}  // namespace
+
+QByteArray SettingsBody(const ModbusSettings& settings)
+{
+    QByteArray body;
+    body.append(char(kSettingsBodyVersion));
+    body.append(char(settings.slaveAddress));
+    AppendLe(body, settings.baudRate, 4);
+    body.append(char(settings.dataBits));
+    body.append(char(settings.parity));
+    body.append(char(settings.stopBits));
+    AppendLe(body, settings.timeoutMs, 2);
+    AppendLe(body, settings.pollIntervalMs, 2);
+    body.append(char(settings.retries));
+    return body;
+}
+
+std::optional<ModbusSettings> ParseSettingsBody(const QByteArray& body)
+{
+    if (body.size() != kSettingsBodySize || std::uint8_t(body[0]) != kSettingsBodyVersion)
+        return std::nullopt;
+    ModbusSettings settings;
+    settings.slaveAddress = std::uint8_t(body[1]);
+    settings.baudRate = LeAt(body, 2, 4);
+    settings.dataBits = std::uint8_t(body[6]);
+    const std::uint8_t parity = std::uint8_t(body[7]);
+    settings.stopBits = std::uint8_t(body[8]);
+    settings.timeoutMs = std::uint16_t(LeAt(body, 9, 2));
+    settings.pollIntervalMs = std::uint16_t(LeAt(body, 11, 2));
+    settings.retries = std::uint8_t(body[13]);
+    const bool valid = InRange(settings.slaveAddress, 1, 247)
+        && std::find(kBaudRates.begin(), kBaudRates.end(), settings.baudRate) != kBaudRates.end()
+        && InRange(settings.dataBits, 7, 8) && parity <= std::uint8_t(Parity::Even) && InRange(settings.stopBits, 1, 2)
+        && InRange(settings.timeoutMs, 50, 10000) && InRange(settings.pollIntervalMs, 10, 60000)
+        && settings.retries <= 10;
+    if (!valid)
+        return std::nullopt;
+    settings.parity = Parity(parity);
+    return settings;
+}
+
+vxdriver::AtrFile SettingsAtrFile(const ModbusSettings& settings)
+{
+    vxdriver::AtrFile file;
+    file.family = kFamily;
+    file.model = kModel;
+    file.stem = QByteArray(kDriverStem);
+    file.body = SettingsBody(settings);
+    return file;
+}
+
+std::optional<ModbusSettings> SettingsFromAtrFile(const vxdriver::AtrFile& file)
+{
+    if (file.family != kFamily || file.model != kModel || file.stem != QByteArray(kDriverStem))
+        return std::nullopt;
+    return ParseSettingsBody(file.body);
+}
+
+std::optional<ModbusSettings> ReadSettingsFile(const QString& path)
+{
+    const std::optional<vxdriver::AtrFile> file = vxdriver::ReadAtrFile(path);
+    return file ? SettingsFromAtrFile(*file) : std::nullopt;
+}
+
+bool WriteSettingsFile(const QString& path, const ModbusSettings& settings)
+{
+    return vxdriver::WriteAtrFile(path, SettingsAtrFile(settings));
+}
+
+const char* SettingsHelpText()
+{
+    return "Modbus RTU line settings:\n"
+           "Slave address: 1-247 (default 1)\n"
+           "Baud rate: 1200, 2400, 4800, 9600, 19200, 38400, 57600 or 115200 (default 9600)\n"
+           "Data bits: 7 or 8 (default 8)\n"
+           "Parity: none, odd or even (default even)\n"
+           "Stop bits: 1 or 2 (default 1)\n"
+           "Response timeout: 50-10000 ms (default 1000)\n"
+           "Poll interval: 10-60000 ms (default 500)\n"
+           "Retries: 0-10 (default 3)";
+}
+
+}  // namespace vxmodbus
