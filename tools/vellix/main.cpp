@@ -9,6 +9,7 @@
 #include "consoleuserinteraction.h"
 #include "exprcommand.h"
 #include "messagescommand.h"
+#include "plccommand.h"
 #include "projectcommand.h"
 #include "tagscommand.h"
 
@@ -31,8 +32,17 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "  expr compile \"EXPRESSION\" --project FILE.vlx [--write-tag NAME]\n"
                 "               check and compile an expression against a project's tags;\n"
                 "               [name] writes a tag name with spaces or operators\n"
-                "  project new FILE.vlx [--device TYPE]\n"
-                "               create an empty project (device type 209 unless given)\n"
+                "  plc list     the PLC drivers installed: name, manufacturer, identifiers\n"
+                "               (family/model, hex), kind, map bytes, library\n"
+                "  plc check DRIVER ADDRESS... [--atr FILE]\n"
+                "               for each address: valid or not, R/W, map data in hex and the\n"
+                "               address rebuilt from it (--atr: the driver's attribute file)\n"
+                "  project new FILE.vlx [--device TYPE] [--plc DRIVER] [--plc2 DRIVER]\n"
+                "               create an empty project (device type 209 unless given) for\n"
+                "               the PLC drivers named (none unless given)\n"
+                "  project set-plc FILE.vlx DRIVER [--second]\n"
+                "               change the project's PLC (or its second PLC), converting\n"
+                "               its tags; tags the new driver refuses become internal\n"
                 "  project info FILE.vlx\n"
                 "               device, PLCs, counts and attribute values of a project\n"
                 "  project dump FILE.vlx\n"
@@ -76,6 +86,8 @@ int main(int argc, char** argv)
     }
     if (command == QLatin1String("expr"))
         return RunExprCommand(app, arguments.mid(1));
+    if (command == QLatin1String("plc"))
+        return RunPlcCommand(app, arguments.mid(1));
     if (command == QLatin1String("project"))
         return RunProjectCommand(app, arguments.mid(1));
     if (command == QLatin1String("messages"))

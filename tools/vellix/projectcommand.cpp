@@ -16,7 +16,8 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: vellix project new FILE.vlx [--device TYPE]\n"
+                 "usage: vellix project new FILE.vlx [--device TYPE] [--plc DRIVER] [--plc2 DRIVER]\n"
+                 "       vellix project set-plc FILE.vlx DRIVER [--second]\n"
                  "       vellix project info FILE.vlx\n"
                  "       vellix project dump FILE.vlx\n"
                  "       vellix project unpack FILE.vlx DIR\n"
@@ -48,7 +49,19 @@ int Pack(const QString& mainPath, const QString& singlePath)
     return CDBUtils::CreateSingleFormatFile(mainPath, singlePath) ? 0 : 1;
 }
 
-int New(CCorvelMarqueeApp& app, const QString& singlePath, const QString& deviceText)
+// The installed driver named, or {0, 0} for no name; none when it is not installed.
+std::optional<PlcIdentifier> DriverNamed(CCorvelMarqueeApp& app, const QString& name)
+{
+    if (name.isEmpty())
+        return PlcIdentifier{0, 0};
+    if (const PLC_DLL_LIST* driver = app.PlcCatalog().FindByName(name))
+        return driver->Identifier();
+    std::fprintf(stderr, "vellix: no PLC driver named %s\n", qPrintable(name));
+    return std::nullopt;
+}
+
+int New(CCorvelMarqueeApp& app, const QString& singlePath, const QString& deviceText, const QString& plc1Name,
+        const QString& plc2Name)
 {
     if (QFileInfo::exists(singlePath)) {
         std::fprintf(stderr, "vellix: %s exists already\n", qPrintable(singlePath));
@@ -63,10 +76,37 @@ int New(CCorvelMarqueeApp& app, const QString& singlePath, const QString& device
         }
         app.SetDeviceType(std::uint8_t(type));
     }
-    if (!app.OpenProjectFile(QFileInfo(singlePath).absoluteFilePath()) || !app.CloseProject())
+    const std::optional<PlcIdentifier> plc1 = DriverNamed(app, plc1Name);
+    const std::optional<PlcIdentifier> plc2 = DriverNamed(app, plc2Name);
+    if (!plc1 || !plc2)
+        return 2;
+    if (!app.OpenProjectFile(QFileInfo(singlePath).absoluteFilePath(), *plc1, *plc2) || !app.CloseProject())
         return 1;
     Print(QFileInfo(singlePath).absoluteFilePath());
     return 0;
+}
+
+// Opens the project, changes one PLC's driver, saves and closes it.
+int SetPlc(CCorvelMarqueeApp& app, const QString& singlePath, const QString& driverName, bool second)
+{
+    const PLC_DLL_LIST* driver = app.PlcCatalog().FindByName(driverName);
+    if (driver == nullptr) {
+        std::fprintf(stderr, "vellix: no PLC driver named %s\n", qPrintable(driverName));
+        return 2;
+    }
+    if (!QFileInfo::exists(singlePath) || !app.OpenProjectFile(QFileInfo(singlePath).absoluteFilePath()))
+        return 1;
+    const TagCounts before = app.Tags().CountTags();
+    const bool changed = app.ChangeProjectPlc(second ? 2 : 1, *driver) && app.SaveProject();
+    if (changed) {
+        const TagCounts after = app.Tags().CountTags();
+        Print(QStringLiteral("%1 tags converted, %2 made internal")
+                  .arg(second ? after.plc2 : after.plc1)
+                  .arg(after.internal - before.internal));
+    }
+    app.MessagesModified = app.TagsModified = app.AttributesModified = false;
+    app.CloseProject();
+    return changed ? 0 : 1;
 }
 
 QByteArray ReadFile(const QString& path)
@@ -164,10 +204,29 @@ int RunProjectCommand(CCorvelMarqueeApp& app, const QStringList& arguments)
 
     app.SetPersistSettings(false);
     app.PrepareTempFolder();
-    if (verb == QLatin1String("new") && arguments.size() == 2)
-        return New(app, arguments[1], QString());
-    if (verb == QLatin1String("new") && arguments.size() == 4 && arguments[2] == QLatin1String("--device"))
-        return New(app, arguments[1], arguments[3]);
+    if (verb == QLatin1String("new") && arguments.size() >= 2 && arguments.size() % 2 == 0) {
+        QString device, plc1, plc2;
+        for (qsizetype i = 2; i + 1 < arguments.size(); i += 2) {
+            const QString& option = arguments[i];
+            if (option == QLatin1String("--device"))
+                device = arguments[i + 1];
+            else if (option == QLatin1String("--plc"))
+                plc1 = arguments[i + 1];
+            else if (option == QLatin1String("--plc2"))
+                plc2 = arguments[i + 1];
+            else
+                return Usage();
+        }
+        if (!plc2.isEmpty() && plc1.isEmpty())
+            return Usage();
+        return New(app, arguments[1], device, plc1, plc2);
+    }
+    if (verb == QLatin1String("set-plc") && (arguments.size() == 3 || arguments.size() == 4)) {
+        const bool second = arguments.size() == 4;
+        if (second && arguments[3] != QLatin1String("--second"))
+            return Usage();
+        return SetPlc(app, arguments[1], arguments[2], second);
+    }
     if (verb == QLatin1String("info") && arguments.size() == 2)
         return WithProject(app, arguments[1], Info);
     if (verb == QLatin1String("dump") && arguments.size() == 2)
