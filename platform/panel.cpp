@@ -22,7 +22,7 @@ constexpr PlcIdentity kPlcs[] = {
     {0x01, 0x20, "Allen-Bradley ControlLogix EtherNet/IP", PlcLink::Ethernet, kLogix},
     {0x10, 0x01, "Modbus RTU", PlcLink::Serial, kModbus},
     {0x10, 0x02, "Modbus TCP", PlcLink::Ethernet, kModbus},
-    {0x21, 0x01, "QZEther Modbus TCP", PlcLink::OptionCard, kQZEther},
+    {0x21, 0x01, "QZEther Modbus TCP", PlcLink::OptionCard, kModbus},
     {0x21, 0x02, "QZEther EtherNet/IP", PlcLink::OptionCard, kQZEther},
     {0x22, 0x02, "QZEther Peer Link", PlcLink::OptionCard, kQZEther},
 };

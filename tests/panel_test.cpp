@@ -121,6 +121,7 @@ TEST(PlcUtils, ConversionNeedsTheSameAddressLanguage)
     EXPECT_FALSE(utils.IsPLCConvertible(0x10, 0x01, 0x01, 0x01));  // Modbus to DF1
     EXPECT_FALSE(utils.IsPLCConvertible(0x01, 0x01, 0x01, 0x20));  // DF1 to ControlLogix
     EXPECT_FALSE(utils.IsPLCConvertible(0x33, 0x01, 0x10, 0x01));
+    EXPECT_TRUE(utils.IsPLCConvertible(0x10, 0x01, 0x21, 0x01));   // Modbus RTU to the QZEther card
 }
 
 TEST(PlcUtils, TemporaryFileNamesAreFreshFiles)

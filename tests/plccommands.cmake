@@ -8,7 +8,7 @@ foreach(line
     "Allen-Bradley DF1 \\(SLC 500 / MicroLogix\\)\tAllen-Bradley\t01/01\tplain\t5 map bytes\tdf1.so"
     "Allen-Bradley ControlLogix EtherNet/IP\tAllen-Bradley\t01/20\tEthernet\t64 map bytes\tcontrollogix.so"
     "Modbus RTU\tModbus\t10/01\tplain\t4 map bytes\tmodbusrtu.so"
-    "QZEther Modbus TCP\tQZEther\t21/01\tconfiguration library\t")
+    "QZEther Modbus TCP\tQZEther\t21/01\tconfiguration library\t5 map bytes\tqzmodbustcp.so")
   if(NOT status EQUAL 0 OR NOT list MATCHES "${line}")
     message(FATAL_ERROR "plc list: ${status}, no line ${line}\n${list}")
   endif()

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString kBuiltProgram = QStringLiteral(VELLIX_BUILT_PROGRAM_DIR);
 const QString kTestPlugins = QStringLiteral(VELLIX_TEST_PLUGINS_DIR);
 constexpr PlcIdentifier kModbusRtu{0x10, 0x01};
 constexpr PlcIdentifier kDf1{0x01, 0x01};
@@ -33,8 +32,7 @@ class PlcDriverTest : public ::testing::Test {
 protected:
     PlcDriverTest()
     {
-        LinkFiles(kBuiltProgram + QStringLiteral("/PLC_DLLs"), ProgramPath(QStringLiteral("PLC_DLLs")), {QStringLiteral("*.so")});
-        LinkFiles(kBuiltProgram, ProgramPath(QString()), {QStringLiteral("QZEther.so")});
+        InstallBuiltPlcDrivers(ProgramPath(QString()));
         App().InitInstance({});
         m_test.Ui().Clear();
     }
@@ -76,8 +74,9 @@ protected:
 
 TEST_F(PlcDriverTest, TheScanFindsTheDriversAndSkipsWhatIsNotOne)
 {
-    const QString folder = m_test.Path(QStringLiteral("scan"));
-    LinkFiles(kBuiltProgram + QStringLiteral("/PLC_DLLs"), folder, {QStringLiteral("*.so")});
+    // A second installation: the QZEther driver needs its library one folder up.
+    InstallBuiltPlcDrivers(m_test.Path(QStringLiteral("second")));
+    const QString folder = m_test.Path(QStringLiteral("second/PLC_DLLs"));
     LinkFiles(kTestPlugins, folder, {QStringLiteral("*.so")});
     WriteWholeFile(QDir(folder).filePath(QStringLiteral("broken.so")), QByteArray(100, '\x7f'));
     // Excluded by name: never even loaded, though it would fail to.
@@ -292,6 +291,34 @@ TEST_F(PlcDriverTest, ChangingThePlcMakesTheTagsTheNewDriverRefusesInternal)
     // The attribute file now belongs to the new driver.
     EXPECT_EQ(ReadWholeFile(Drivers().AtrPath(1)).mid(4, 2), QByteArray("\x01\x01", 2));
     ASSERT_TRUE(App().SaveProject());
+}
+
+TEST_F(PlcDriverTest, ConvertingToADriverOfTheSameLanguageKeepsTheTagsItAccepts)
+{
+    ASSERT_TRUE(App().OpenProjectFile(UserFile(), kModbusRtu));
+    App().Tags().Append(PlcTag(1, QStringLiteral("LEVEL"), QStringLiteral("40001")));
+    App().Tags().Append(PlcTag(2, QStringLiteral("FLOW"), QStringLiteral("30002"), 1, UNSIGNED_INT_16, IO_READ_ONLY));
+    // Read-only on the card too, but the tag writes it.
+    App().Tags().Append(PlcTag(3, QStringLiteral("SETPOINT"), QStringLiteral("30003"), 1, UNSIGNED_INT_16, IO_WRITE_ONLY));
+    Ui().QueueAnswers({MessageBoxButton::Yes});
+    ASSERT_TRUE(App().ChangeProjectPlc(1, Installed({0x21, 0x01})));
+
+    ASSERT_GE(Ui().ShownTexts().size(), 2);
+    EXPECT_EQ(Ui().ShownTexts()[0], QStringLiteral("Error P02:  Change in selected plc may result in possible loss \n"
+                                                   "of tag data.  Do you want to continue?"));
+    EXPECT_EQ(Ui().ShownTexts().last(), QStringLiteral("Error T07:  IO Type is not valid for SETPOINT. \n Unable to convert"));
+    const CTagDatabase& tags = App().Tags();
+    EXPECT_EQ(tags.FindTagByName(QStringLiteral("LEVEL"))->address, QStringLiteral("1:40001"));
+    EXPECT_EQ(tags.FindTagByName(QStringLiteral("LEVEL"))->mapData, B({1, 4, 0, 0, 0xFF}));
+    EXPECT_EQ(tags.FindTagByName(QStringLiteral("FLOW"))->address, QStringLiteral("1:30002"));
+    EXPECT_EQ(tags.FindTagByName(QStringLiteral("FLOW"))->tagType, TAG_TYPE_PLC);
+    EXPECT_EQ(tags.FindTagByName(QStringLiteral("SETPOINT"))->tagType, TAG_TYPE_INTERNAL);
+    // Saved and opened again, the tags come back through the new driver.
+    ASSERT_TRUE(App().SaveProject());
+    App().TagsModified = false;
+    ASSERT_TRUE(App().CloseProject());
+    ASSERT_TRUE(App().OpenProjectFile(UserFile()));
+    EXPECT_EQ(App().Tags().FindTagByName(QStringLiteral("LEVEL"))->address, QStringLiteral("1:40001"));
 }
 
 TEST_F(PlcDriverTest, DeselectingTheSecondPlcMakesItsTagsInternal)

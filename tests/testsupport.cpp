@@ -1,6 +1,8 @@
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 TestApplication::TestApplication()
@@ -52,4 +54,23 @@ QByteArray Z(const QByteArray& text)
     QByteArray out = text;
     out.append('\0');
     return out;
+}
+
+namespace {
+
+void LinkFiles(const QString& from, const QString& to, const QStringList& patterns)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& file : QDir(from).entryInfoList(patterns, QDir::Files))
+        QFile::link(file.absoluteFilePath(), QDir(to).filePath(file.fileName()));
+}
+
+}  // namespace
+
+void InstallBuiltPlcDrivers(const QString& programFolder)
+{
+    const QString built = QStringLiteral(VELLIX_BUILT_PROGRAM_DIR);
+    LinkFiles(built + QStringLiteral("/PLC_DLLs"), QDir(programFolder).filePath(QStringLiteral("PLC_DLLs")),
+              {QStringLiteral("*.so")});
+    LinkFiles(built, programFolder, {QStringLiteral("QZEther.so")});
 }

@@ -35,3 +35,7 @@ void WriteWholeFile(const QString& path, const QByteArray& bytes);
 QByteArray B(std::initializer_list<int> bytes);
 // A text and its 0 byte.
 QByteArray Z(const QByteArray& text);
+
+// Links the PLC drivers the build made (PLC_DLLs/*.so and QZEther.so) into
+// programFolder, as an installation places them beside the program.
+void InstallBuiltPlcDrivers(const QString& programFolder);

@@ -1,0 +1,198 @@
+// The ControlLogix EtherNet/IP plug-in: the C exports the editor looks up,
+// each a thin layer over the address language in controllogix_core.
+#include <QString>
+
+#include "common/drivertext.h"
+#include "common/lineaddressui.h"
+#include "controllogix/clxattributes.h"
+#include "controllogix/clxdriverinfo.h"
+#include "controllogix/clxdrivercalls.h"
+#include "controllogix/clxmapdata.h"
+#include "controllogix/clxtagrecord.h"
+
+namespace {
+
+constexpr char kHelp[] =
+    "Address: id>TagName, where id is the station identifier of a PLC in the project's "
+    "PLC list (1-255) and TagName a Logix tag.\n"
+    "Controller scope: 1>Motor_Speed\n"
+    "Program scope: 1>Program:MainProgram.Fill_Level\n"
+    "Array elements (up to 3 dimensions): 1>Recipe[3], 1>Grid[2,5]\n"
+    "Structure members: 1>Tank.Level, 1>Line[2].Station.Count\n"
+    "Bit of an integer (0-31, last): 1>Status.5\n"
+    "Names start with a letter or '_', hold letters, digits and single '_', do not end "
+    "with '_' and have at most 40 characters between dots.";
+
+clx::ClxAttributes& LoadedAttributes()
+{
+    static clx::ClxAttributes attributes = clx::ClxAttributes::Defaults();
+    return attributes;
+}
+
+clx::ClxTagRecord& TagRecord()
+{
+    static clx::ClxTagRecord record;
+    return record;
+}
+
+QString PathOf(const char* path)
+{
+    return path ? QString::fromUtf8(path) : QString();
+}
+
+QString HintFor(int dataType)
+{
+    switch (dataType) {
+    case VX_PLC_TYPE_DISCRETE:
+        return QStringLiteral("A BOOL tag or a bit of an integer, e.g. 1>Pump_Run or 1>Status.5");
+    case VX_PLC_TYPE_FLOATING_PT_32:
+        return QStringLiteral("A REAL tag, e.g. 1>Tank.Level");
+    case VX_PLC_TYPE_ASCII_STRING:
+        return QStringLiteral("A STRING tag, e.g. 1>Program:MainProgram.Batch_Name");
+    default:
+        return QStringLiteral("A SINT, INT or DINT tag, e.g. 1>Recipe[3] or 1>Line[2].Station.Count");
+    }
+}
+
+vxdriver::AddressUiStyle AddressStyle()
+{
+    vxdriver::AddressUiStyle style;
+    style.title = QStringLiteral("ControlLogix tag (station>tag name)");
+    style.placeholder = QStringLiteral("1>Program:MainProgram.Fill_Level");
+    style.allowedPattern = QStringLiteral("[0-9A-Za-z_>:.,\\[\\]]*");
+    style.hintForDataType = HintFor;
+    return style;
+}
+
+}  // namespace
+
+VX_DRIVER_EXPORT const char* Plc_Name(void)
+{
+    return clx::kName;
+}
+
+VX_DRIVER_EXPORT int PlcDetails(PlcDriverDetails* details)
+{
+    if (details == nullptr)
+        return 0;
+    *details = PlcDriverDetails{};
+    vxdriver::CopyText(details->name, VX_PLC_NAME_MAX, QByteArray(clx::kName));
+    vxdriver::CopyText(details->description, VX_PLC_TEXT_MAX,
+                       QByteArray("ControlLogix and CompactLogix controllers, symbolic tags over EtherNet/IP"));
+    details->family = clx::kFamily;
+    details->model = clx::kModel;
+    details->protocol = clx::kProtocolEthernet;
+    vxdriver::CopyText(details->fileName, VX_PLC_NAME_MAX, QByteArray(clx::kStem));
+    vxdriver::CopyText(details->manufacturer, VX_PLC_NAME_MAX, QByteArray(clx::kManufacturer));
+    vxdriver::CopyText(details->title, VX_PLC_TEXT_MAX, QByteArray("ControlLogix tag"));
+    vxdriver::CopyText(details->helpText, VX_PLC_HELP_MAX, QByteArray(kHelp));
+    details->attributes[VX_PLC_ATTR_MAP_BYTES] = clx::ClxMapData::kSize;
+    details->attributes[VX_PLC_ATTR_DISCRETE_SIZE] = 1;
+    details->revision = 'A';
+    details->subRevision = 1;
+    return 1;
+}
+
+// The PLC list last loaded, in the text form "id=a.b.c.d/slot@rpi".
+VX_DRIVER_EXPORT const char* GetAttrString(void)
+{
+    static QByteArray text;
+    text = LoadedAttributes().ToText().toUtf8();
+    return text.constData();
+}
+
+VX_DRIVER_EXPORT int CreateAtrFileWithDefaultAttributes(const char* atrPath)
+{
+    return atrPath && clx::ClxAttributes::Defaults().Write(PathOf(atrPath)) ? 1 : 0;
+}
+
+VX_DRIVER_EXPORT int IsAtrFileMatchingWithPLCDll(const char* atrPath)
+{
+    return atrPath && clx::ClxAttributes::Read(PathOf(atrPath)) ? 1 : 0;
+}
+
+VX_DRIVER_EXPORT int InitializeGlobalAttributeValues(const char* atrPath)
+{
+    const std::optional<clx::ClxAttributes> attributes =
+        atrPath ? clx::ClxAttributes::Read(PathOf(atrPath)) : std::nullopt;
+    if (!attributes)
+        return 0;
+    LoadedAttributes() = *attributes;
+    return 1;
+}
+
+VX_DRIVER_EXPORT int GetNoOfPlcsMapped(const char* atrPath)
+{
+    const std::optional<clx::ClxAttributes> attributes =
+        atrPath ? clx::ClxAttributes::Read(PathOf(atrPath)) : std::nullopt;
+    return attributes ? int(attributes->Plcs().size()) : 0;
+}
+
+VX_DRIVER_EXPORT int GetPLCIdArray(const char* atrPath, int32_t* ids, int capacity)
+{
+    return clx::ClxDriverCalls::StationIds(atrPath, ids, capacity);
+}
+
+VX_DRIVER_EXPORT int GetControlLogixPLCIDs(const char* atrPath, int32_t* ids, int capacity)
+{
+    return clx::ClxDriverCalls::StationIds(atrPath, ids, capacity);
+}
+
+VX_DRIVER_EXPORT int SetJrPanel(int)
+{
+    return 1;
+}
+
+// Texts are built in; there is no separate language library to load.
+VX_DRIVER_EXPORT int LoadResourceDll(int)
+{
+    return 1;
+}
+
+VX_DRIVER_EXPORT int UnloadResourceDll(void)
+{
+    return 1;
+}
+
+VX_DRIVER_EXPORT int IsDriverCompatible(uint8_t fromFamily, uint8_t fromModel)
+{
+    return fromFamily == clx::kFamily && fromModel == clx::kModel ? 1 : 0;
+}
+
+VX_DRIVER_EXPORT int ValidatePlc(unsigned char* mapData, char* address, int, void*, int, int, const char* atrPath)
+{
+    return clx::ClxDriverCalls::Validate(mapData, address, atrPath);
+}
+
+VX_DRIVER_EXPORT int ValidatePlcWithOutMsg(unsigned char* mapData, char* address, int, void*, int, int,
+                                           const char* atrPath)
+{
+    return clx::ClxDriverCalls::Validate(mapData, address, atrPath);
+}
+
+VX_DRIVER_EXPORT int ReBuildAddress(char* address, const unsigned char* mapData, int mapLength, const char* errorText)
+{
+    return clx::ClxDriverCalls::ReBuild(address, mapData, mapLength, errorText);
+}
+
+VX_DRIVER_EXPORT int CompareMapStrings(const unsigned char* mapA, const unsigned char* mapB)
+{
+    return clx::ClxMapData::Compare(mapA, mapB);
+}
+
+VX_DRIVER_EXPORT void ResetConfigAttributes(void)
+{
+    TagRecord().Reset();
+}
+
+VX_DRIVER_EXPORT int FormConfigAttributes(const char*, int, const char*, const unsigned char* mapData, int)
+{
+    return TagRecord().Record(mapData) ? 1 : 0;
+}
+
+VX_DRIVER_EXPORT int ResetReBuildIndexes(void)
+{
+    return 1;
+}
+
+VX_DEFINE_LINE_ADDRESS_UI(AddressStyle())
