@@ -130,6 +130,8 @@ bool CPlcDriverManager::SelectPlc(int plc, const PLC_DLL_LIST& driver)
     slot->mapBytes = driver.MapBytesPerTag();
     slot->record = driver;
     slot->library = std::move(library);
+    slot->compareMapStrings = slot->library.Resolve<void*>("CompareMapStrings");
+    slot->reBuildAddress = slot->library.Resolve<void*>("ReBuildAddress");
     if (const auto load = slot->library.Resolve<PFN_LoadResourceDll>("LoadResourceDll")) {
         slot->resourceLoaded = load(m_language) != 0;
         if (!slot->resourceLoaded)
@@ -548,16 +550,17 @@ std::optional<QString> CPlcDriverManager::ReBuildAddress(int plc, const QByteArr
     const MapBuffer map(mapData);
     AddressBuffer out;
     int rebuilt = 0;
+    void* const function = LoadedLibrary(plc) ? SlotOf(plc)->reBuildAddress : nullptr;
+    if (function == nullptr)
+        return std::nullopt;
     if (Kind(plc) == PlcDriverKind::ConfigurationLibrary) {
-        const auto rebuild = Export<PFN_ReBuildAddress_Context>(plc, "ReBuildAddress");
-        if (rebuild == nullptr || !EnsureConfigurationLibrary())
+        if (!EnsureConfigurationLibrary())
             return std::nullopt;
-        rebuilt = rebuild(out.text, map.bytes, int(mapData.size()), kRebuildErrorText, m_qzEther.Context());
+        rebuilt = reinterpret_cast<PFN_ReBuildAddress_Context>(function)(out.text, map.bytes, int(mapData.size()),
+                                                                         kRebuildErrorText, m_qzEther.Context());
     } else {
-        const auto rebuild = Export<PFN_ReBuildAddress_Plain>(plc, "ReBuildAddress");
-        if (rebuild == nullptr)
-            return std::nullopt;
-        rebuilt = rebuild(out.text, map.bytes, int(mapData.size()), kRebuildErrorText);
+        rebuilt = reinterpret_cast<PFN_ReBuildAddress_Plain>(function)(out.text, map.bytes, int(mapData.size()),
+                                                                       kRebuildErrorText);
     }
     out.text[VX_PLC_ADDRESS_MAX - 1] = '\0';
     const QString address = out.Text();
@@ -568,30 +571,32 @@ std::optional<QString> CPlcDriverManager::ReBuildAddress(int plc, const QByteArr
 
 std::optional<int> CPlcDriverManager::CompareMapStrings(int plc, const CTagList& a, const CTagList& b)
 {
+    const Slot* slot = SlotOf(plc);
+    void* const function = slot && slot->record && slot->library.IsLoaded() ? slot->compareMapStrings : nullptr;
+    if (function == nullptr)
+        return std::nullopt;
     int order = 0;
     switch (Kind(plc)) {
     case PlcDriverKind::ConfigurationLibrary: {
-        const auto compare = Export<PFN_CompareMapStrings_Context>(plc, "CompareMapStrings");
-        if (compare == nullptr || !m_qzEther.IsLoaded())
+        const auto compare = reinterpret_cast<PFN_CompareMapStrings_Context>(function);
+        if (!m_qzEther.IsLoaded())
             return std::nullopt;
         const MapBuffer mapA(a.mapData), mapB(b.mapData);
         order = compare(mapA.bytes, mapB.bytes, m_qzEther.Context());
         break;
     }
     case PlcDriverKind::ConfigurationString: {
-        const auto compare = Export<PFN_CompareMapStrings_AtrPath>(plc, "CompareMapStrings");
+        const auto compare = reinterpret_cast<PFN_CompareMapStrings_AtrPath>(function);
         const std::optional<AddressBuffer> textA = AddressBuffer::From(a.address);
         const std::optional<AddressBuffer> textB = AddressBuffer::From(b.address);
-        if (compare == nullptr || !textA || !textB)
+        if (!textA || !textB)
             return std::nullopt;
         order = compare(textA->text, textB->text, int(a.dataType), int(b.dataType), Utf8Path(AtrPath(plc)).constData());
         break;
     }
     case PlcDriverKind::Ethernet:
     case PlcDriverKind::Plain: {
-        const auto compare = Export<PFN_CompareMapStrings_Plain>(plc, "CompareMapStrings");
-        if (compare == nullptr)
-            return std::nullopt;
+        const auto compare = reinterpret_cast<PFN_CompareMapStrings_Plain>(function);
         const MapBuffer mapA(a.mapData), mapB(b.mapData);
         order = compare(mapA.bytes, mapB.bytes);
         break;

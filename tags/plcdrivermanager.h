@@ -133,6 +133,10 @@ private:
         std::optional<PLC_DLL_LIST> record;
         CPlcDriverLibrary library;
         bool resourceLoaded = false;
+        // Looked up once at load: a sort compares and a tag file rebuilds
+        // thousands of times. Their type follows the driver's kind.
+        void* compareMapStrings = nullptr;
+        void* reBuildAddress = nullptr;
     };
 
     Slot* SlotOf(int plc);
