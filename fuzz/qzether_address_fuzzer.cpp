@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/ipv4address.h"
 #include "qzether/qzaddress.h"
 #include "qzether/qzconfiguration.h"
 #include "qzether/qzdrivercalls.h"
@@ -60,7 +61,7 @@ void Configuration(const std::uint8_t* data, std::size_t size)
     const std::optional<qz::QzConfiguration> table = qz::QzConfiguration::FromNodeTable(bytes);
     if (table && table->NodeTable() != bytes)
         __builtin_trap();
-    (void)qz::QzNode::ParseIpv4(QString::fromUtf8(bytes));
+    (void)vxdriver::ParseIpv4(QString::fromUtf8(bytes));
 }
 
 }  // namespace

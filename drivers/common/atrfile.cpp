@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <numeric>
 
+#include "common/littleendian.h"
 #include "tags/plcdriverapi.h"
 
 namespace vxdriver {
@@ -20,20 +21,6 @@ std::uint32_t ByteSum(const QByteArray& bytes)
                            [](std::uint32_t sum, char c) { return sum + std::uint8_t(c); });
 }
 
-void AppendLe32(QByteArray& out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.append(char((value >> (8 * i)) & 0xFF));
-}
-
-std::uint32_t Le32At(const QByteArray& bytes, int offset)
-{
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | std::uint8_t(bytes[offset + i]);
-    return value;
-}
-
 }  // namespace
 
 QByteArray AtrFileBytes(const AtrFile& file)
@@ -43,8 +30,8 @@ QByteArray AtrFileBytes(const AtrFile& file)
     out.append(char(file.model));
     out.append(char(file.version));
     out.append('\0');
-    AppendLe32(out, std::uint32_t(file.body.size()));
-    AppendLe32(out, ByteSum(file.body));
+    AppendLittleEndian(out, std::uint32_t(file.body.size()), 4);
+    AppendLittleEndian(out, ByteSum(file.body), 4);
     out.append(file.stem.left(kStemSize - 1).leftJustified(kStemSize, '\0'));
     out.append(file.body);
     return out;
@@ -54,7 +41,7 @@ std::optional<AtrFile> ParseAtrFile(const QByteArray& bytes)
 {
     if (bytes.size() < VX_PLC_ATR_HEADER_SIZE || !bytes.startsWith(QByteArray(kMagic, 4)))
         return std::nullopt;
-    const std::uint32_t length = Le32At(bytes, 8);
+    const std::uint32_t length = LittleEndianAt(bytes, 8, 4);
     if (length != std::uint32_t(bytes.size() - VX_PLC_ATR_HEADER_SIZE))
         return std::nullopt;
     AtrFile file;
@@ -62,7 +49,7 @@ std::optional<AtrFile> ParseAtrFile(const QByteArray& bytes)
     file.model = std::uint8_t(bytes[5]);
     file.version = std::uint8_t(bytes[6]);
     file.body = bytes.mid(VX_PLC_ATR_HEADER_SIZE);
-    if (ByteSum(file.body) != Le32At(bytes, 12))
+    if (ByteSum(file.body) != LittleEndianAt(bytes, 12, 4))
         return std::nullopt;
     const QByteArray stem = bytes.mid(kStemOffset, kStemSize);
     file.stem = stem.left(int(stem.indexOf('\0') < 0 ? kStemSize : stem.indexOf('\0')));
@@ -85,6 +72,27 @@ std::optional<AtrFile> ReadAtrFile(const QString& path)
     if (!in.open(QIODevice::ReadOnly) || in.size() > 16 * 1024 * 1024)
         return std::nullopt;
     return ParseAtrFile(in.readAll());
+}
+
+AtrFile AtrFileFor(const DriverIdentity& identity, const QByteArray& body, std::uint8_t version)
+{
+    return AtrFile{identity.family, identity.model, version, QByteArray(identity.stem), body};
+}
+
+std::optional<QByteArray> BodyFor(const AtrFile& file, const DriverIdentity& identity,
+                                  std::optional<std::uint8_t> version)
+{
+    if (!identity.Is(file.family, file.model) || file.stem != QByteArray(identity.stem)
+        || (version && file.version != *version))
+        return std::nullopt;
+    return file.body;
+}
+
+std::optional<QByteArray> ReadAtrBody(const QString& path, const DriverIdentity& identity,
+                                      std::optional<std::uint8_t> version)
+{
+    const std::optional<AtrFile> file = ReadAtrFile(path);
+    return file ? BodyFor(*file, identity, version) : std::nullopt;
 }
 
 bool IsAtrFileFor(const QString& path, std::uint8_t family, std::uint8_t model)

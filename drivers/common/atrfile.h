@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/driveridentity.h"
+
 // A PLC attribute file (".atr" / ".ats"): a 32-byte header the editor keeps,
 // then the body the marquee receives (command 91 sends the file without the
 // header). Header: "VXAT", family, model, format version, 0, body length
@@ -26,6 +28,16 @@ std::optional<AtrFile> ParseAtrFile(const QByteArray& bytes);
 // Writes the file whole or not at all.
 bool WriteAtrFile(const QString& path, const AtrFile& file);
 std::optional<AtrFile> ReadAtrFile(const QString& path);
+
+// A file framed for the driver with this identity.
+AtrFile AtrFileFor(const DriverIdentity& identity, const QByteArray& body, std::uint8_t version = 1);
+// The body of a file written for this identity and, when one is given, in
+// this format version; none for another driver's file.
+std::optional<QByteArray> BodyFor(const AtrFile& file, const DriverIdentity& identity,
+                                  std::optional<std::uint8_t> version);
+// ReadAtrFile, then BodyFor.
+std::optional<QByteArray> ReadAtrBody(const QString& path, const DriverIdentity& identity,
+                                      std::optional<std::uint8_t> version);
 
 // Whether the file at path was written by the driver with these identifiers.
 bool IsAtrFileFor(const QString& path, std::uint8_t family, std::uint8_t model);

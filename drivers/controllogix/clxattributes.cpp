@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/atrfile.h"
+#include "common/ipv4address.h"
 #include "controllogix/clxdriverinfo.h"
 
 namespace clx {
@@ -26,21 +27,6 @@ std::optional<int> SmallNumber(QStringView text, int maximum)
     return value;
 }
 
-std::optional<std::array<std::uint8_t, 4>> Ipv4Of(QStringView text)
-{
-    const QList<QStringView> octets = text.split(u'.');
-    if (octets.size() != 4)
-        return std::nullopt;
-    std::array<std::uint8_t, 4> ipv4{};
-    for (int i = 0; i < 4; ++i) {
-        const std::optional<int> octet = SmallNumber(octets[i], 255);
-        if (!octet)
-            return std::nullopt;
-        ipv4[std::size_t(i)] = std::uint8_t(*octet);
-    }
-    return ipv4;
-}
-
 // "id=a.b.c.d/slot[@rpi]"
 std::optional<ClxPlc> PlcOf(QStringView entry)
 {
@@ -53,7 +39,7 @@ std::optional<ClxPlc> PlcOf(QStringView entry)
     if (at >= 0 && at < slash)
         return std::nullopt;
     const std::optional<int> id = SmallNumber(entry.left(equals), 255);
-    const auto ipv4 = Ipv4Of(entry.mid(equals + 1, slash - equals - 1));
+    const auto ipv4 = vxdriver::ParseIpv4(entry.mid(equals + 1, slash - equals - 1));
     const std::optional<int> slot = SmallNumber(entry.mid(slash + 1, slotEnd - slash - 1), 255);
     const std::optional<int> rpi = at < 0 ? std::optional<int>(ClxPlc{}.rpiMs) : SmallNumber(entry.mid(at + 1), 65535);
     if (!id || !ipv4 || !slot || !rpi)
@@ -118,12 +104,9 @@ QString ClxAttributes::ToText() const
 {
     QStringList lines;
     for (const ClxPlc& plc : m_plcs)
-        lines << QStringLiteral("%1=%2.%3.%4.%5/%6@%7")
+        lines << QStringLiteral("%1=%2/%3@%4")
                      .arg(plc.stationId)
-                     .arg(plc.ipv4[0])
-                     .arg(plc.ipv4[1])
-                     .arg(plc.ipv4[2])
-                     .arg(plc.ipv4[3])
+                     .arg(vxdriver::Ipv4Text(plc.ipv4))
                      .arg(plc.slot)
                      .arg(plc.rpiMs);
     return lines.join(u'\n');
@@ -149,16 +132,13 @@ bool ClxAttributes::Write(const QString& atrPath) const
 {
     if (m_plcs.empty() || m_plcs.size() > 255)
         return false;
-    return vxdriver::WriteAtrFile(atrPath, vxdriver::AtrFile{kFamily, kModel, kAtrVersion, QByteArray(kStem), Body()});
+    return vxdriver::WriteAtrFile(atrPath, vxdriver::AtrFileFor(kIdentity, Body(), kAtrVersion));
 }
 
 std::optional<ClxAttributes> ClxAttributes::Read(const QString& atrPath)
 {
-    const std::optional<vxdriver::AtrFile> file = vxdriver::ReadAtrFile(atrPath);
-    if (!file || file->family != kFamily || file->model != kModel || file->version != kAtrVersion ||
-        file->stem != QByteArray(kStem))
-        return std::nullopt;
-    return FromBody(file->body);
+    const std::optional<QByteArray> body = vxdriver::ReadAtrBody(atrPath, kIdentity, kAtrVersion);
+    return body ? FromBody(*body) : std::nullopt;
 }
 
 }  // namespace clx

@@ -1,8 +1,7 @@
 #include "controllogix/clxdrivercalls.h"
 
-#include <cstring>
-
-#include "common/drivertext.h"
+#include "common/addressbuffers.h"
+#include "common/idarray.h"
 #include "controllogix/clxattributes.h"
 #include "controllogix/clxmapdata.h"
 
@@ -10,31 +9,26 @@ namespace clx {
 
 int ClxDriverCalls::Validate(unsigned char* mapData, char* address, const char* atrPath)
 {
-    if (mapData == nullptr || address == nullptr || atrPath == nullptr)
+    if (atrPath == nullptr)
         return VX_PLC_ADDRESS_INVALID;
-    const ClxParseResult parsed = ClxAddress::Parse(vxdriver::TextOf(address, VX_PLC_ADDRESS_MAX));
-    if (!parsed.address)
-        return VX_PLC_ADDRESS_INVALID;
-    const std::optional<ClxAttributes> attributes = ClxAttributes::Read(QString::fromUtf8(atrPath));
-    if (!attributes || !attributes->Contains(parsed.address->StationId()))
-        return VX_PLC_ADDRESS_INVALID;
-    const ClxMapData::Bytes bytes = ClxMapData::Encode(*parsed.address);
-    std::memcpy(mapData, bytes.data(), bytes.size());
-    vxdriver::CopyText(address, VX_PLC_ADDRESS_MAX, parsed.address->Text());
-    return VX_PLC_ADDRESS_READWRITE;
+    // Every tag is read/write; an address is refused when its station is not in the project's list.
+    const auto access = [atrPath](const ClxAddress& parsed) {
+        const std::optional<ClxAttributes> attributes = ClxAttributes::Read(QString::fromUtf8(atrPath));
+        return attributes && attributes->Contains(parsed.StationId()) ? VX_PLC_ADDRESS_READWRITE
+                                                                      : VX_PLC_ADDRESS_INVALID;
+    };
+    return vxdriver::ValidateIntoBuffers(
+        mapData, address, [](const QString& text) { return ClxAddress::Parse(text).address; }, access,
+        [](const ClxAddress& parsed) { return ClxMapData::Encode(parsed); },
+        [](const ClxAddress& parsed) { return parsed.Text(); });
 }
 
 int ClxDriverCalls::ReBuild(char* address, const unsigned char* mapData, int mapLength, const char* errorText)
 {
-    if (address == nullptr)
-        return 0;
-    const std::optional<ClxAddress> decoded = ClxMapData::Decode(mapData, mapLength);
-    if (!decoded) {
-        vxdriver::CopyText(address, VX_PLC_ADDRESS_MAX, vxdriver::TextOf(errorText, VX_PLC_ADDRESS_MAX));
-        return 0;
-    }
-    vxdriver::CopyText(address, VX_PLC_ADDRESS_MAX, decoded->Text());
-    return 1;
+    return vxdriver::RebuildIntoBuffer(
+        address, mapData, mapLength, errorText,
+        [](const unsigned char* bytes, int length) { return ClxMapData::Decode(bytes, length); },
+        [](const ClxAddress& decoded) { return decoded.Text(); });
 }
 
 int ClxDriverCalls::StationIds(const char* atrPath, std::int32_t* ids, int capacity)
@@ -44,13 +38,7 @@ int ClxDriverCalls::StationIds(const char* atrPath, std::int32_t* ids, int capac
     const std::optional<ClxAttributes> attributes = ClxAttributes::Read(QString::fromUtf8(atrPath));
     if (!attributes)
         return 0;
-    int written = 0;
-    for (const ClxPlc& plc : attributes->Plcs()) {
-        if (written == capacity)
-            break;
-        ids[written++] = plc.stationId;
-    }
-    return written;
+    return vxdriver::FillIdArray(attributes->Plcs(), [](const ClxPlc& plc) { return plc.stationId; }, ids, capacity);
 }
 
 }  // namespace clx

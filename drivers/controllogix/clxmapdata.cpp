@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cstring>
 
+#include "common/mapdataorder.h"
 #include "controllogix/clxnameorder.h"
 
 namespace clx {
@@ -136,19 +137,13 @@ std::optional<ClxAddress> ClxMapData::Decode(const unsigned char* data, int leng
 
 int ClxMapData::Compare(const unsigned char* a, const unsigned char* b)
 {
-    const std::optional<ClxAddress> x = Decode(a);
-    const std::optional<ClxAddress> y = Decode(b);
-    if (!x || !y) {
-        if (x || y)
-            return x ? -1 : 1;
-        if (a == nullptr || b == nullptr)
-            return (a != nullptr) - (b != nullptr);
-        const int order = std::memcmp(a, b, kSize);
-        return (order > 0) - (order < 0);
-    }
-    if (x->StationId() != y->StationId())
-        return x->StationId() < y->StationId() ? -1 : 1;
-    return ClxNameOrder::Compare(x->Name(), y->Name());
+    return vxdriver::CompareDecodedMapData(
+        a, b, kSize, [](const unsigned char* bytes) { return Decode(bytes); },
+        [](const ClxAddress& x, const ClxAddress& y) {
+            if (x.StationId() != y.StationId())
+                return x.StationId() < y.StationId() ? -1 : 1;
+            return ClxNameOrder::Compare(x.Name(), y.Name());
+        });
 }
 
 }  // namespace clx

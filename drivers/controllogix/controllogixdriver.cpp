@@ -12,17 +12,6 @@
 
 namespace {
 
-constexpr char kHelp[] =
-    "Address: id>TagName, where id is the station identifier of a PLC in the project's "
-    "PLC list (1-255) and TagName a Logix tag.\n"
-    "Controller scope: 1>Motor_Speed\n"
-    "Program scope: 1>Program:MainProgram.Fill_Level\n"
-    "Array elements (up to 3 dimensions): 1>Recipe[3], 1>Grid[2,5]\n"
-    "Structure members: 1>Tank.Level, 1>Line[2].Station.Count\n"
-    "Bit of an integer (0-31, last): 1>Status.5\n"
-    "Names start with a letter or '_', hold letters, digits and single '_', do not end "
-    "with '_' and have at most 40 characters between dots.";
-
 clx::ClxAttributes& LoadedAttributes()
 {
     static clx::ClxAttributes attributes = clx::ClxAttributes::Defaults();
@@ -68,29 +57,12 @@ vxdriver::AddressUiStyle AddressStyle()
 
 VX_DRIVER_EXPORT const char* Plc_Name(void)
 {
-    return clx::kName;
+    return clx::kIdentity.name;
 }
 
 VX_DRIVER_EXPORT int PlcDetails(PlcDriverDetails* details)
 {
-    if (details == nullptr)
-        return 0;
-    *details = PlcDriverDetails{};
-    vxdriver::CopyText(details->name, VX_PLC_NAME_MAX, QByteArray(clx::kName));
-    vxdriver::CopyText(details->description, VX_PLC_TEXT_MAX,
-                       QByteArray("ControlLogix and CompactLogix controllers, symbolic tags over EtherNet/IP"));
-    details->family = clx::kFamily;
-    details->model = clx::kModel;
-    details->protocol = clx::kProtocolEthernet;
-    vxdriver::CopyText(details->fileName, VX_PLC_NAME_MAX, QByteArray(clx::kStem));
-    vxdriver::CopyText(details->manufacturer, VX_PLC_NAME_MAX, QByteArray(clx::kManufacturer));
-    vxdriver::CopyText(details->title, VX_PLC_TEXT_MAX, QByteArray("ControlLogix tag"));
-    vxdriver::CopyText(details->helpText, VX_PLC_HELP_MAX, QByteArray(kHelp));
-    details->attributes[VX_PLC_ATTR_MAP_BYTES] = clx::ClxMapData::kSize;
-    details->attributes[VX_PLC_ATTR_DISCRETE_SIZE] = 1;
-    details->revision = 'A';
-    details->subRevision = 1;
-    return 1;
+    return vxdriver::FillDetails(details, clx::kIdentity);
 }
 
 // The PLC list last loaded, in the text form "id=a.b.c.d/slot@rpi".
@@ -156,7 +128,7 @@ VX_DRIVER_EXPORT int UnloadResourceDll(void)
 
 VX_DRIVER_EXPORT int IsDriverCompatible(uint8_t fromFamily, uint8_t fromModel)
 {
-    return fromFamily == clx::kFamily && fromModel == clx::kModel ? 1 : 0;
+    return clx::kIdentity.Is(fromFamily, fromModel) ? 1 : 0;
 }
 
 VX_DRIVER_EXPORT int ValidatePlc(unsigned char* mapData, char* address, int, void*, int, int, const char* atrPath)

@@ -59,12 +59,12 @@ vxdriver::AddressUiStyle AddressStyle()
 
 VX_DRIVER_EXPORT const char* Plc_Name()
 {
-    return vxdf1::kDriverName;
+    return vxdf1::kIdentity.name;
 }
 
 VX_DRIVER_EXPORT int PlcDetails(PlcDriverDetails* details)
 {
-    return vxdf1::FillDriverDetails(details);
+    return vxdriver::FillDetails(details, vxdf1::kIdentity);
 }
 
 VX_DRIVER_EXPORT const char* GetAttrString()
@@ -116,7 +116,7 @@ VX_DRIVER_EXPORT int UnloadResourceDll()
 
 VX_DRIVER_EXPORT int IsDriverCompatible(uint8_t fromFamily, uint8_t fromModel)
 {
-    return vxdf1::IsOwnDriver(fromFamily, fromModel) ? 1 : 0;
+    return vxdf1::kIdentity.Is(fromFamily, fromModel) ? 1 : 0;
 }
 
 // Shows nothing either: the driver has no dialogs of its own.

@@ -1,8 +1,8 @@
 #include "df1/df1mapdata.h"
 
-#include <compare>
-#include <cstring>
 #include <tuple>
+
+#include "common/mapdataorder.h"
 
 namespace vxdf1 {
 
@@ -26,20 +26,12 @@ int CompareMapData(const std::uint8_t* first, const std::uint8_t* second)
     // Missing map data sorts first.
     if (first == nullptr || second == nullptr)
         return int(first != nullptr) - int(second != nullptr);
-    const std::optional<Df1Address> a = DecodeMapData(first, kMapBytes);
-    const std::optional<Df1Address> b = DecodeMapData(second, kMapBytes);
-    if (a && b) {
-        const auto key = [](const Df1Address& x) {
-            return std::tuple(int(x.file), int(x.type), int(x.element), int(x.subElement),
-                              x.HasBit() ? int(x.bit) : -1);
-        };
-        const std::strong_ordering order = key(*a) <=> key(*b);
-        return order < 0 ? -1 : order > 0 ? 1 : 0;
-    }
-    if (a || b)
-        return a ? -1 : 1;
-    const int bytes = std::memcmp(first, second, kMapBytes);
-    return bytes < 0 ? -1 : bytes > 0 ? 1 : 0;
+    const auto key = [](const Df1Address& x) {
+        return std::tuple(int(x.file), int(x.type), int(x.element), int(x.subElement), x.HasBit() ? int(x.bit) : -1);
+    };
+    return vxdriver::CompareDecodedMapData(
+        first, second, kMapBytes, [](const std::uint8_t* bytes) { return DecodeMapData(bytes, kMapBytes); },
+        [&key](const Df1Address& a, const Df1Address& b) { return vxdriver::ThreeWay(key(a), key(b)); });
 }
 
 }  // namespace vxdf1

@@ -18,11 +18,7 @@ int ValidateAddressBuffers(unsigned char* mapData, char* address);
 int RebuildAddressBuffer(char* address, const unsigned char* mapData, int mapLength, const char* errorText);
 // Adds the tag to the plan; 0 when the map data does not decode or the type does not fit.
 int AddTagToPlan(ModbusPollPlan& plan, const unsigned char* mapData, int dataType, int valueWidth);
-int FillDriverDetails(PlcDriverDetails* details);
-bool IsOwnDriver(std::uint8_t family, std::uint8_t model);
 // Station identifiers of the attribute file at atrPath (the slave address).
 int PlcIdsOf(const char* atrPath, std::int32_t* ids, int capacity);
-
-const char* AddressHelpText();
 
 }  // namespace vxmodbus

@@ -1,8 +1,8 @@
 #include "modbusrtu/modbusmapdata.h"
 
-#include <compare>
-#include <cstring>
 #include <tuple>
+
+#include "common/mapdataorder.h"
 
 namespace vxmodbus {
 
@@ -30,20 +30,13 @@ int CompareMapData(const std::uint8_t* first, const std::uint8_t* second)
     // Missing map data sorts first.
     if (first == nullptr || second == nullptr)
         return int(first != nullptr) - int(second != nullptr);
-    const std::optional<ModbusAddress> a = DecodeMapData(first, kMapBytes);
-    const std::optional<ModbusAddress> b = DecodeMapData(second, kMapBytes);
-    if (a && b) {
-        // No bit (0xFF) means the whole register, which comes before its bits.
-        const auto key = [](const ModbusAddress& x) {
-            return std::tuple(int(x.area), int(x.offset), x.HasBit() ? int(x.bit) : -1);
-        };
-        const std::strong_ordering order = key(*a) <=> key(*b);
-        return order < 0 ? -1 : order > 0 ? 1 : 0;
-    }
-    if (a || b)
-        return a ? -1 : 1;
-    const int bytes = std::memcmp(first, second, kMapBytes);
-    return bytes < 0 ? -1 : bytes > 0 ? 1 : 0;
+    // No bit (0xFF) means the whole register, which comes before its bits.
+    const auto key = [](const ModbusAddress& x) {
+        return std::tuple(int(x.area), int(x.offset), x.HasBit() ? int(x.bit) : -1);
+    };
+    return vxdriver::CompareDecodedMapData(
+        first, second, kMapBytes, [](const std::uint8_t* bytes) { return DecodeMapData(bytes, kMapBytes); },
+        [&key](const ModbusAddress& a, const ModbusAddress& b) { return vxdriver::ThreeWay(key(a), key(b)); });
 }
 
 }  // namespace vxmodbus

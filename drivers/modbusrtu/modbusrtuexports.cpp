@@ -58,12 +58,12 @@ vxdriver::AddressUiStyle AddressStyle()
 
 VX_DRIVER_EXPORT const char* Plc_Name()
 {
-    return vxmodbus::kDriverName;
+    return vxmodbus::kIdentity.name;
 }
 
 VX_DRIVER_EXPORT int PlcDetails(PlcDriverDetails* details)
 {
-    return vxmodbus::FillDriverDetails(details);
+    return vxdriver::FillDetails(details, vxmodbus::kIdentity);
 }
 
 VX_DRIVER_EXPORT const char* GetAttrString()
@@ -115,7 +115,7 @@ VX_DRIVER_EXPORT int UnloadResourceDll()
 
 VX_DRIVER_EXPORT int IsDriverCompatible(uint8_t fromFamily, uint8_t fromModel)
 {
-    return vxmodbus::IsOwnDriver(fromFamily, fromModel) ? 1 : 0;
+    return vxmodbus::kIdentity.Is(fromFamily, fromModel) ? 1 : 0;
 }
 
 // Shows nothing either: the driver has no dialogs of its own.

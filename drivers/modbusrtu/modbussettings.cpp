@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/littleendian.h"
 #include "modbusrtu/modbusidentity.h"
 
 namespace vxmodbus {
@@ -10,20 +11,6 @@ namespace vxmodbus {
 namespace {
 
 constexpr std::array<std::uint32_t, 8> kBaudRates = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-
-void AppendLe(QByteArray& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.append(char((value >> (8 * i)) & 0xFF));
-}
-
-std::uint32_t LeAt(const QByteArray& bytes, int offset, int count)
-{
-    std::uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = (value << 8) | std::uint8_t(bytes[offset + i]);
-    return value;
-}
 
 bool InRange(std::uint32_t value, std::uint32_t low, std::uint32_t high)
 {
@@ -37,12 +24,12 @@ QByteArray SettingsBody(const ModbusSettings& settings)
     QByteArray body;
     body.append(char(kSettingsBodyVersion));
     body.append(char(settings.slaveAddress));
-    AppendLe(body, settings.baudRate, 4);
+    vxdriver::AppendLittleEndian(body, settings.baudRate, 4);
     body.append(char(settings.dataBits));
     body.append(char(settings.parity));
     body.append(char(settings.stopBits));
-    AppendLe(body, settings.timeoutMs, 2);
-    AppendLe(body, settings.pollIntervalMs, 2);
+    vxdriver::AppendLittleEndian(body, settings.timeoutMs, 2);
+    vxdriver::AppendLittleEndian(body, settings.pollIntervalMs, 2);
     body.append(char(settings.retries));
     return body;
 }
@@ -53,12 +40,12 @@ std::optional<ModbusSettings> ParseSettingsBody(const QByteArray& body)
         return std::nullopt;
     ModbusSettings settings;
     settings.slaveAddress = std::uint8_t(body[1]);
-    settings.baudRate = LeAt(body, 2, 4);
+    settings.baudRate = vxdriver::LittleEndianAt(body, 2, 4);
     settings.dataBits = std::uint8_t(body[6]);
     const std::uint8_t parity = std::uint8_t(body[7]);
     settings.stopBits = std::uint8_t(body[8]);
-    settings.timeoutMs = std::uint16_t(LeAt(body, 9, 2));
-    settings.pollIntervalMs = std::uint16_t(LeAt(body, 11, 2));
+    settings.timeoutMs = std::uint16_t(vxdriver::LittleEndianAt(body, 9, 2));
+    settings.pollIntervalMs = std::uint16_t(vxdriver::LittleEndianAt(body, 11, 2));
     settings.retries = std::uint8_t(body[13]);
     const bool valid = InRange(settings.slaveAddress, 1, 247)
         && std::find(kBaudRates.begin(), kBaudRates.end(), settings.baudRate) != kBaudRates.end()
@@ -73,25 +60,20 @@ std::optional<ModbusSettings> ParseSettingsBody(const QByteArray& body)
 
 vxdriver::AtrFile SettingsAtrFile(const ModbusSettings& settings)
 {
-    vxdriver::AtrFile file;
-    file.family = kFamily;
-    file.model = kModel;
-    file.stem = QByteArray(kDriverStem);
-    file.body = SettingsBody(settings);
-    return file;
+    return vxdriver::AtrFileFor(kIdentity, SettingsBody(settings));
 }
 
+// Any format version of the frame: the body carries its own.
 std::optional<ModbusSettings> SettingsFromAtrFile(const vxdriver::AtrFile& file)
 {
-    if (file.family != kFamily || file.model != kModel || file.stem != QByteArray(kDriverStem))
-        return std::nullopt;
-    return ParseSettingsBody(file.body);
+    const std::optional<QByteArray> body = vxdriver::BodyFor(file, kIdentity, std::nullopt);
+    return body ? ParseSettingsBody(*body) : std::nullopt;
 }
 
 std::optional<ModbusSettings> ReadSettingsFile(const QString& path)
 {
-    const std::optional<vxdriver::AtrFile> file = vxdriver::ReadAtrFile(path);
-    return file ? SettingsFromAtrFile(*file) : std::nullopt;
+    const std::optional<QByteArray> body = vxdriver::ReadAtrBody(path, kIdentity, std::nullopt);
+    return body ? ParseSettingsBody(*body) : std::nullopt;
 }
 
 bool WriteSettingsFile(const QString& path, const ModbusSettings& settings)

@@ -9,17 +9,13 @@ bool QzAttributes::Write(const QString& atrPath, const QzConfiguration& configur
 {
     if (configuration.Nodes().empty())
         return false;
-    return vxdriver::WriteAtrFile(atrPath,
-                                  vxdriver::AtrFile{kFamily, kModel, kAtrVersion, QByteArray(kStem), configuration.NodeTable()});
+    return vxdriver::WriteAtrFile(atrPath, vxdriver::AtrFileFor(kIdentity, configuration.NodeTable(), kAtrVersion));
 }
 
 std::optional<QzConfiguration> QzAttributes::Read(const QString& atrPath)
 {
-    const std::optional<vxdriver::AtrFile> file = vxdriver::ReadAtrFile(atrPath);
-    if (!file || file->family != kFamily || file->model != kModel || file->version != kAtrVersion ||
-        file->stem != QByteArray(kStem))
-        return std::nullopt;
-    return QzConfiguration::FromNodeTable(file->body);
+    const std::optional<QByteArray> body = vxdriver::ReadAtrBody(atrPath, kIdentity, kAtrVersion);
+    return body ? QzConfiguration::FromNodeTable(*body) : std::nullopt;
 }
 
 }  // namespace qz

@@ -1,8 +1,7 @@
 #include "qzether/qzdrivercalls.h"
 
-#include <cstring>
-
-#include "common/drivertext.h"
+#include "common/addressbuffers.h"
+#include "common/idarray.h"
 #include "qzether/qzattributes.h"
 #include "qzether/qzmapdata.h"
 
@@ -11,31 +10,29 @@ namespace qz {
 int QzDriverCalls::Validate(unsigned char* mapData, char* address, const std::function<bool(int)>& isConfigured,
                             int defaultNode)
 {
-    if (mapData == nullptr || address == nullptr || !isConfigured)
+    if (!isConfigured)
         return VX_PLC_ADDRESS_INVALID;
-    QString text = vxdriver::TextOf(address, VX_PLC_ADDRESS_MAX);
-    if (defaultNode > 0 && !text.contains(u':'))
-        text = QString::number(defaultNode) + u':' + text;
-    const QzParseResult parsed = QzAddress::Parse(text);
-    if (!parsed.address || !isConfigured(parsed.address->NodeId()))
-        return VX_PLC_ADDRESS_INVALID;
-    const QzMapData::Bytes bytes = QzMapData::Encode(*parsed.address);
-    std::memcpy(mapData, bytes.data(), bytes.size());
-    vxdriver::CopyText(address, VX_PLC_ADDRESS_MAX, parsed.address->Text());
-    return parsed.address->IsReadOnly() ? VX_PLC_ADDRESS_READONLY : VX_PLC_ADDRESS_READWRITE;
+    const auto parse = [defaultNode](QString text) {
+        if (defaultNode > 0 && !text.contains(u':'))
+            text = QString::number(defaultNode) + u':' + text;
+        return QzAddress::Parse(text).address;
+    };
+    const auto access = [&isConfigured](const QzAddress& parsed) {
+        if (!isConfigured(parsed.NodeId()))
+            return VX_PLC_ADDRESS_INVALID;
+        return parsed.IsReadOnly() ? VX_PLC_ADDRESS_READONLY : VX_PLC_ADDRESS_READWRITE;
+    };
+    return vxdriver::ValidateIntoBuffers(
+        mapData, address, parse, access, [](const QzAddress& parsed) { return QzMapData::Encode(parsed); },
+        [](const QzAddress& parsed) { return parsed.Text(); });
 }
 
 int QzDriverCalls::ReBuild(char* address, const unsigned char* mapData, int mapLength, const char* errorText)
 {
-    if (address == nullptr)
-        return 0;
-    const std::optional<QzAddress> decoded = QzMapData::Decode(mapData, mapLength);
-    if (!decoded) {
-        vxdriver::CopyText(address, VX_PLC_ADDRESS_MAX, vxdriver::TextOf(errorText, VX_PLC_ADDRESS_MAX));
-        return 0;
-    }
-    vxdriver::CopyText(address, VX_PLC_ADDRESS_MAX, decoded->Text());
-    return 1;
+    return vxdriver::RebuildIntoBuffer(
+        address, mapData, mapLength, errorText,
+        [](const unsigned char* bytes, int length) { return QzMapData::Decode(bytes, length); },
+        [](const QzAddress& decoded) { return decoded.Text(); });
 }
 
 int QzDriverCalls::NodeIds(const char* atrPath, std::int32_t* ids, int capacity)
@@ -45,13 +42,7 @@ int QzDriverCalls::NodeIds(const char* atrPath, std::int32_t* ids, int capacity)
     const std::optional<QzConfiguration> configuration = QzAttributes::Read(QString::fromUtf8(atrPath));
     if (!configuration)
         return 0;
-    int written = 0;
-    for (const QzNode& node : configuration->Nodes()) {
-        if (written == capacity)
-            break;
-        ids[written++] = node.nodeId;
-    }
-    return written;
+    return vxdriver::FillIdArray(configuration->Nodes(), [](const QzNode& node) { return node.nodeId; }, ids, capacity);
 }
 
 }  // namespace qz

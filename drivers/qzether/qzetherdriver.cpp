@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "common/drivertext.h"
+#include "common/ipv4address.h"
 #include "common/lineaddressui.h"
 #include "qzether/qzattributes.h"
 #include "qzether/qzdriverinfo.h"
@@ -13,14 +14,6 @@
 #include "qzether/qznodedialog.h"
 
 namespace {
-
-constexpr char kHelp[] =
-    "Address: node:register, where node is a QZEther node id (1-247) from the card's configuration and "
-    "register a Modbus reference of 5 or 6 digits:\n"
-    "0xxxx coils (read/write), 1xxxx discrete inputs (read only),\n"
-    "3xxxx input registers (read only), 4xxxx holding registers (read/write).\n"
-    "A bit of a register: 1:40001.3 (bit 0-15).\n"
-    "Examples: 1:40001, 2:00017, 1:30010.15, 3:365536";
 
 // The node table last seen in an initialized context, so that attribute
 // files written without a context handle still describe the card.
@@ -45,7 +38,7 @@ std::optional<qz::QzConfiguration> ConfigurationIn(void* context)
         const int nodeId = QZEther_GetNodeIdAt(context, i);
         char ipv4Text[16] = {};
         QZEther_GetNodeIpv4(context, nodeId, ipv4Text, int(sizeof ipv4Text));
-        const auto ipv4 = qz::QzNode::ParseIpv4(vxdriver::TextOf(ipv4Text, int(sizeof ipv4Text)));
+        const auto ipv4 = vxdriver::ParseIpv4(vxdriver::TextOf(ipv4Text, int(sizeof ipv4Text)));
         const int port = QZEther_GetNodePort(context, nodeId);
         const int unit = QZEther_GetNodeUnitId(context, nodeId);
         if (!ipv4 || port < 1 || port > 65535 || unit < 0 || unit > 255 ||
@@ -106,34 +99,17 @@ vxdriver::AddressUiStyle AddressStyle()
 
 VX_DRIVER_EXPORT const char* Plc_Name(void)
 {
-    return qz::kName;
+    return qz::kIdentity.name;
 }
 
 VX_DRIVER_EXPORT int PlcDetails(PlcDriverDetails* details)
 {
-    if (details == nullptr)
-        return 0;
-    *details = PlcDriverDetails{};
-    vxdriver::CopyText(details->name, VX_PLC_NAME_MAX, QByteArray(qz::kName));
-    vxdriver::CopyText(details->description, VX_PLC_TEXT_MAX,
-                       QByteArray("Modbus TCP servers reached through the QZEther option card"));
-    details->family = qz::kFamily;
-    details->model = qz::kModel;
-    details->protocol = qz::kProtocolOptionCard;
-    vxdriver::CopyText(details->fileName, VX_PLC_NAME_MAX, QByteArray(qz::kStem));
-    vxdriver::CopyText(details->manufacturer, VX_PLC_NAME_MAX, QByteArray(qz::kManufacturer));
-    vxdriver::CopyText(details->title, VX_PLC_TEXT_MAX, QByteArray("QZEther Modbus address"));
-    vxdriver::CopyText(details->helpText, VX_PLC_HELP_MAX, QByteArray(kHelp));
-    details->attributes[VX_PLC_ATTR_MAP_BYTES] = qz::QzMapData::kSize;
-    details->attributes[VX_PLC_ATTR_DISCRETE_SIZE] = 1;
-    details->revision = 'A';
-    details->subRevision = 1;
-    return 1;
+    return vxdriver::FillDetails(details, qz::kIdentity);
 }
 
 VX_DRIVER_EXPORT const char* GetAttrString(void)
 {
-    return qz::kStem;
+    return qz::kIdentity.stem;
 }
 
 VX_DRIVER_EXPORT int CreateAtrFileWithDefaultAttributes(const char* atrPath)
@@ -183,7 +159,7 @@ VX_DRIVER_EXPORT int UnloadResourceDll(void)
 
 VX_DRIVER_EXPORT int IsDriverCompatible(uint8_t fromFamily, uint8_t fromModel)
 {
-    return fromFamily == qz::kFamily && fromModel == qz::kModel ? 1 : 0;
+    return qz::kIdentity.Is(fromFamily, fromModel) ? 1 : 0;
 }
 
 VX_DRIVER_EXPORT int ValidatePlc(unsigned char* mapData, char* address, int, void*, int, int, void* context)

@@ -1,7 +1,8 @@
 #include "qzether/qzmapdata.h"
 
-#include <cstring>
 #include <tuple>
+
+#include "common/mapdataorder.h"
 
 namespace qz {
 
@@ -21,20 +22,12 @@ std::optional<QzAddress> QzMapData::Decode(const unsigned char* data, int length
 
 int QzMapData::Compare(const unsigned char* a, const unsigned char* b)
 {
-    const std::optional<QzAddress> x = Decode(a);
-    const std::optional<QzAddress> y = Decode(b);
-    if (!x || !y) {
-        if (x || y)
-            return x ? -1 : 1;
-        if (a == nullptr || b == nullptr)
-            return (a != nullptr) - (b != nullptr);
-        const int order = std::memcmp(a, b, kSize);
-        return (order > 0) - (order < 0);
-    }
     const auto key = [](const QzAddress& address) {
         return std::make_tuple(address.NodeId(), address.Area(), address.Offset(), address.Bit());
     };
-    return key(*x) < key(*y) ? -1 : key(*y) < key(*x) ? 1 : 0;
+    return vxdriver::CompareDecodedMapData(
+        a, b, kSize, [](const unsigned char* bytes) { return Decode(bytes); },
+        [&key](const QzAddress& x, const QzAddress& y) { return vxdriver::ThreeWay(key(x), key(y)); });
 }
 
 }  // namespace qz

@@ -3,7 +3,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <optional>
 
 // One Modbus TCP server reached through the QZEther card.
 namespace qz {
@@ -22,8 +21,6 @@ struct QzNode {
     // Node id 1..247 and a port other than 0.
     bool IsValid() const;
     QString Ipv4Text() const;
-    // "a.b.c.d", octets in plain decimal 0..255.
-    static std::optional<std::array<std::uint8_t, 4>> ParseIpv4(QStringView text);
 };
 
 }  // namespace qz

@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/ipv4address.h"
+
 namespace qz {
 
 namespace {
@@ -84,7 +86,7 @@ std::optional<QzConfiguration> QzNodeDialog::TableConfiguration() const
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const std::optional<int> id = NumberIn(m_table->item(row, NodeColumn), QzNode::kMinId, QzNode::kMaxId);
         const QTableWidgetItem* ipv4Item = m_table->item(row, Ipv4Column);
-        const auto ipv4 = ipv4Item ? QzNode::ParseIpv4(ipv4Item->text().trimmed()) : std::nullopt;
+        const auto ipv4 = ipv4Item ? vxdriver::ParseIpv4(ipv4Item->text().trimmed()) : std::nullopt;
         const std::optional<int> port = NumberIn(m_table->item(row, PortColumn), 1, 65535);
         const std::optional<int> unit = NumberIn(m_table->item(row, UnitColumn), 0, 255);
         if (!id || !ipv4 || !port || !unit ||

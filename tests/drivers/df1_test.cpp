@@ -10,6 +10,7 @@
 #include "common/atrfile.h"
 #include "df1/df1datatypes.h"
 #include "df1/df1drivercalls.h"
+#include "df1/df1identity.h"
 #include "df1/df1mapdata.h"
 #include "df1/df1pollplan.h"
 #include "df1/df1settings.h"
@@ -413,7 +414,7 @@ TEST(Df1Details, DetailsNameTheDriver)
 {
     PlcDriverDetails details;
     std::memset(&details, 0x55, sizeof details);
-    ASSERT_EQ(FillDriverDetails(&details), 1);
+    ASSERT_EQ(vxdriver::FillDetails(&details, kIdentity), 1);
     EXPECT_STREQ(details.name, "Allen-Bradley DF1 (SLC 500 / MicroLogix)");
     EXPECT_STREQ(details.manufacturer, "Allen-Bradley");
     EXPECT_STREQ(details.fileName, "ABDF1");
@@ -425,7 +426,7 @@ TEST(Df1Details, DetailsNameTheDriver)
     EXPECT_EQ(details.revision, 'A');
     EXPECT_EQ(details.subRevision, 1);
     EXPECT_NE(std::string(details.helpText).find("N7:0/3"), std::string::npos);
-    EXPECT_EQ(FillDriverDetails(nullptr), 0);
-    EXPECT_TRUE(IsOwnDriver(0x01, 0x01));
-    EXPECT_FALSE(IsOwnDriver(0x10, 0x01));
+    EXPECT_EQ(vxdriver::FillDetails(nullptr, kIdentity), 0);
+    EXPECT_TRUE(kIdentity.Is(0x01, 0x01));
+    EXPECT_FALSE(kIdentity.Is(0x10, 0x01));
 }

@@ -10,6 +10,7 @@
 #include "common/atrfile.h"
 #include "modbusrtu/modbusdatatypes.h"
 #include "modbusrtu/modbusdrivercalls.h"
+#include "modbusrtu/modbusidentity.h"
 #include "modbusrtu/modbusmapdata.h"
 #include "modbusrtu/modbuspollplan.h"
 #include "modbusrtu/modbussettings.h"
@@ -345,7 +346,7 @@ TEST(ModbusDetails, DetailsNameTheDriver)
 {
     PlcDriverDetails details;
     std::memset(&details, 0x55, sizeof details);
-    ASSERT_EQ(FillDriverDetails(&details), 1);
+    ASSERT_EQ(vxdriver::FillDetails(&details, kIdentity), 1);
     EXPECT_STREQ(details.name, "Modbus RTU");
     EXPECT_STREQ(details.fileName, "MODRTU");
     EXPECT_EQ(details.family, 0x10);
@@ -356,8 +357,8 @@ TEST(ModbusDetails, DetailsNameTheDriver)
     EXPECT_EQ(details.revision, 'A');
     EXPECT_EQ(details.subRevision, 1);
     EXPECT_NE(std::string(details.helpText).find("400001.3"), std::string::npos);
-    EXPECT_EQ(FillDriverDetails(nullptr), 0);
-    EXPECT_TRUE(IsOwnDriver(0x10, 0x01));
-    EXPECT_FALSE(IsOwnDriver(0x10, 0x02));
-    EXPECT_FALSE(IsOwnDriver(0x01, 0x01));
+    EXPECT_EQ(vxdriver::FillDetails(nullptr, kIdentity), 0);
+    EXPECT_TRUE(kIdentity.Is(0x10, 0x01));
+    EXPECT_FALSE(kIdentity.Is(0x10, 0x02));
+    EXPECT_FALSE(kIdentity.Is(0x01, 0x01));
 }
