@@ -22,6 +22,17 @@ inline void AppendU32(QByteArray& out, std::uint32_t value)
     AppendU16(out, value >> 16);
 }
 
+// The number at offset; the caller has checked the bytes are there.
+inline std::uint16_t U16At(const QByteArray& bytes, qsizetype offset)
+{
+    return std::uint16_t(std::uint8_t(bytes[offset]) | (std::uint8_t(bytes[offset + 1]) << 8));
+}
+
+inline std::uint32_t U32At(const QByteArray& bytes, qsizetype offset)
+{
+    return std::uint32_t(U16At(bytes, offset)) | (std::uint32_t(U16At(bytes, offset + 2)) << 16);
+}
+
 // Overwrites four bytes at offset, which must lie inside out.
 inline void PutU32(QByteArray& out, qsizetype offset, std::uint32_t value)
 {

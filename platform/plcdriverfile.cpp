@@ -17,14 +17,6 @@ std::uint32_t ByteSum(const QByteArray& bytes)
                            [](std::uint32_t sum, char c) { return sum + std::uint8_t(c); });
 }
 
-std::uint32_t Le32At(const QByteArray& bytes, int offset)
-{
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | std::uint8_t(bytes[offset + i]);
-    return value;
-}
-
 std::optional<PlcDriverFile> ParseHeader(const QByteArray& header)
 {
     if (header.size() < PlcDriverFile::kHeaderSize || !header.startsWith(kMagic))
@@ -54,10 +46,10 @@ QByteArray PlcDriverFile::Bytes() const
 std::optional<PlcDriverFile> PlcDriverFile::Parse(const QByteArray& bytes)
 {
     std::optional<PlcDriverFile> file = ParseHeader(bytes);
-    if (!file || Le32At(bytes, 8) != std::uint32_t(bytes.size() - kHeaderSize))
+    if (!file || U32At(bytes, 8) != std::uint32_t(bytes.size() - kHeaderSize))
         return std::nullopt;
     file->payload = bytes.mid(kHeaderSize);
-    if (ByteSum(file->payload) != Le32At(bytes, 12))
+    if (ByteSum(file->payload) != U32At(bytes, 12))
         return std::nullopt;
     return file;
 }
@@ -69,7 +61,7 @@ std::optional<PlcDriverFile> PlcDriverFile::ReadHeader(const QString& path)
         return std::nullopt;
     const QByteArray header = in.read(kHeaderSize);
     std::optional<PlcDriverFile> file = ParseHeader(header);
-    if (!file || Le32At(header, 8) != std::uint64_t(in.size() - kHeaderSize))
+    if (!file || U32At(header, 8) != std::uint64_t(in.size() - kHeaderSize))
         return std::nullopt;
     return file;
 }

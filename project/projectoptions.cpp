@@ -29,16 +29,6 @@ std::uint8_t ByteAt(const QByteArray& bytes, int offset)
     return std::uint8_t(bytes[offset]);
 }
 
-std::uint16_t U16At(const QByteArray& bytes, int offset)
-{
-    return std::uint16_t(ByteAt(bytes, offset) | (ByteAt(bytes, offset + 1) << 8));
-}
-
-std::uint32_t U32At(const QByteArray& bytes, int offset)
-{
-    return std::uint32_t(U16At(bytes, offset)) | (std::uint32_t(U16At(bytes, offset + 2)) << 16);
-}
-
 void ReportFileError(const QString& path, const QString& reason)
 {
     ShowMessageText(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(path), reason),

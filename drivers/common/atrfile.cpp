@@ -4,7 +4,7 @@
 #include <QSaveFile>
 #include <numeric>
 
-#include "common/littleendian.h"
+#include "platform/littleendian.h"
 #include "tags/plcdriverapi.h"
 
 namespace vxdriver {
@@ -30,8 +30,8 @@ QByteArray AtrFileBytes(const AtrFile& file)
     out.append(char(file.model));
     out.append(char(file.version));
     out.append('\0');
-    AppendLittleEndian(out, std::uint32_t(file.body.size()), 4);
-    AppendLittleEndian(out, ByteSum(file.body), 4);
+    AppendU32(out, std::uint32_t(file.body.size()));
+    AppendU32(out, ByteSum(file.body));
     out.append(file.stem.left(kStemSize - 1).leftJustified(kStemSize, '\0'));
     out.append(file.body);
     return out;
@@ -41,7 +41,7 @@ std::optional<AtrFile> ParseAtrFile(const QByteArray& bytes)
 {
     if (bytes.size() < VX_PLC_ATR_HEADER_SIZE || !bytes.startsWith(QByteArray(kMagic, 4)))
         return std::nullopt;
-    const std::uint32_t length = LittleEndianAt(bytes, 8, 4);
+    const std::uint32_t length = U32At(bytes, 8);
     if (length != std::uint32_t(bytes.size() - VX_PLC_ATR_HEADER_SIZE))
         return std::nullopt;
     AtrFile file;
@@ -49,7 +49,7 @@ std::optional<AtrFile> ParseAtrFile(const QByteArray& bytes)
     file.model = std::uint8_t(bytes[5]);
     file.version = std::uint8_t(bytes[6]);
     file.body = bytes.mid(VX_PLC_ATR_HEADER_SIZE);
-    if (ByteSum(file.body) != LittleEndianAt(bytes, 12, 4))
+    if (ByteSum(file.body) != U32At(bytes, 12))
         return std::nullopt;
     const QByteArray stem = bytes.mid(kStemOffset, kStemSize);
     file.stem = stem.left(int(stem.indexOf('\0') < 0 ? kStemSize : stem.indexOf('\0')));

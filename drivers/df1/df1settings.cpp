@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "common/littleendian.h"
+#include "platform/littleendian.h"
 #include "df1/df1identity.h"
 
 namespace vxdf1 {
@@ -24,12 +24,12 @@ QByteArray SettingsBody(const Df1Settings& settings)
     QByteArray body;
     body.append(char(kSettingsBodyVersion));
     body.append(char(settings.stationAddress));
-    vxdriver::AppendLittleEndian(body, settings.baudRate, 4);
+    AppendU32(body, settings.baudRate);
     body.append(char(settings.parity));
     body.append(char(settings.errorCheck));
     body.append(char(settings.duplex));
-    vxdriver::AppendLittleEndian(body, settings.timeoutMs, 2);
-    vxdriver::AppendLittleEndian(body, settings.pollIntervalMs, 2);
+    AppendU16(body, settings.timeoutMs);
+    AppendU16(body, settings.pollIntervalMs);
     body.append(char(settings.retries));
     return body;
 }
@@ -40,12 +40,12 @@ std::optional<Df1Settings> ParseSettingsBody(const QByteArray& body)
         return std::nullopt;
     Df1Settings settings;
     settings.stationAddress = std::uint8_t(body[1]);
-    settings.baudRate = vxdriver::LittleEndianAt(body, 2, 4);
+    settings.baudRate = U32At(body, 2);
     const std::uint8_t parity = std::uint8_t(body[6]);
     const std::uint8_t errorCheck = std::uint8_t(body[7]);
     const std::uint8_t duplex = std::uint8_t(body[8]);
-    settings.timeoutMs = std::uint16_t(vxdriver::LittleEndianAt(body, 9, 2));
-    settings.pollIntervalMs = std::uint16_t(vxdriver::LittleEndianAt(body, 11, 2));
+    settings.timeoutMs = U16At(body, 9);
+    settings.pollIntervalMs = U16At(body, 11);
     settings.retries = std::uint8_t(body[13]);
     const bool valid = settings.stationAddress <= 254
         && std::find(kBaudRates.begin(), kBaudRates.end(), settings.baudRate) != kBaudRates.end()

@@ -16,7 +16,7 @@
 #include "common/driveridentity.h"
 #include "common/idarray.h"
 #include "common/ipv4address.h"
-#include "common/littleendian.h"
+#include "platform/littleendian.h"
 #include "common/mapdataorder.h"
 #include "tags/plcdriverapi.h"
 
@@ -165,13 +165,13 @@ TEST(FillIdArray, InOrderUpToCapacity)
 TEST(LittleEndian, LowByteFirst)
 {
     QByteArray out;
-    vxdriver::AppendLittleEndian(out, 0x12345678, 4);
-    vxdriver::AppendLittleEndian(out, 0xABCD, 2);
-    vxdriver::AppendLittleEndian(out, 0x1FF, 1);
+    AppendU32(out, 0x12345678);
+    AppendU16(out, 0xABCD);
+    AppendU8(out, 0x1FF);
     EXPECT_EQ(out, QByteArray("\x78\x56\x34\x12\xCD\xAB\xFF", 7));
-    EXPECT_EQ(vxdriver::LittleEndianAt(out, 0, 4), 0x12345678u);
-    EXPECT_EQ(vxdriver::LittleEndianAt(out, 4, 2), 0xABCDu);
-    EXPECT_EQ(vxdriver::LittleEndianAt(out, 1, 3), 0x123456u);
+    EXPECT_EQ(U32At(out, 0), 0x12345678u);
+    EXPECT_EQ(U16At(out, 4), 0xABCDu);
+    EXPECT_EQ(U32At(out, 3), 0xFFABCD12u);
 }
 
 // A made-up address language for the buffer calls: "R<digit>" read/write,
