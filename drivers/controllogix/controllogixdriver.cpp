@@ -110,22 +110,6 @@ VX_DRIVER_EXPORT int GetControlLogixPLCIDs(const char* atrPath, int32_t* ids, in
     return clx::ClxDriverCalls::StationIds(atrPath, ids, capacity);
 }
 
-VX_DRIVER_EXPORT int SetJrPanel(int)
-{
-    return 1;
-}
-
-// Texts are built in; there is no separate language library to load.
-VX_DRIVER_EXPORT int LoadResourceDll(int)
-{
-    return 1;
-}
-
-VX_DRIVER_EXPORT int UnloadResourceDll(void)
-{
-    return 1;
-}
-
 VX_DRIVER_EXPORT int IsDriverCompatible(uint8_t fromFamily, uint8_t fromModel)
 {
     return clx::kIdentity.Is(fromFamily, fromModel) ? 1 : 0;

@@ -103,16 +103,6 @@ VX_DRIVER_EXPORT int GetPLCIdArray(const char* atrPath, int32_t* ids, int capaci
     return vxmodbus::PlcIdsOf(atrPath, ids, capacity);
 }
 
-VX_DRIVER_EXPORT int LoadResourceDll(int)
-{
-    return 1;
-}
-
-VX_DRIVER_EXPORT int UnloadResourceDll()
-{
-    return 1;
-}
-
 VX_DRIVER_EXPORT int IsDriverCompatible(uint8_t fromFamily, uint8_t fromModel)
 {
     return vxmodbus::kIdentity.Is(fromFamily, fromModel) ? 1 : 0;
