@@ -10,6 +10,9 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/modemchannel.h"
+#include "platform/serialportchannel.h"
+#include "platform/tcpcommchannel.h"
 #include "platform/textprogressctrl.h"
 
 namespace {
@@ -37,10 +40,27 @@ ModemOptions& StoredModemOptions()
     return options;
 }
 
-// Transports for the real links plug in here; until then every link needs a
-// channel installed with SetChannel.
-std::unique_ptr<CCommChannel> CreateChannelFor(CommLink /*link*/)
+// The transport of the endpoint's link; none while no port or address is
+// chosen, so that a command is refused at once instead of failing later.
+std::unique_ptr<CCommChannel> CreateChannelFor(const CommEndpoint& endpoint)
 {
+    switch (endpoint.link) {
+    case CommLink::SerialPort:
+        if (endpoint.portName.isEmpty())
+            return nullptr;
+        return std::make_unique<CSerialPortChannel>();
+    case CommLink::Ethernet:
+    case CommLink::Lantronix:
+    case CommLink::EthernetModule:
+        if (endpoint.ipAddress.isEmpty())
+            return nullptr;
+        return std::make_unique<CTcpCommChannel>();
+    case CommLink::Modem:
+        // Its port may come from the stored modem options at opening.
+        return std::make_unique<CModemChannel>();
+    case CommLink::None:
+        break;
+    }
     return nullptr;
 }
 
@@ -384,15 +404,22 @@ CCommChannel* CSerialComm::EnsureChannel()
     if (m_endpoint.link == CommLink::None)
         return nullptr;
     if (!m_channel)
-        m_channel = CreateChannelFor(m_endpoint.link);
+        m_channel = CreateChannelFor(m_endpoint);
     return m_channel.get();
 }
 
 CommEndpoint CSerialComm::EndpointForOpening()
 {
     CommEndpoint endpoint = m_endpoint;
-    if (endpoint.link == CommLink::Modem)
+    if (endpoint.link == CommLink::Modem) {
         endpoint.modem = GetModemOptions();
+        // Without a chosen port, the stored modem's device number picks one of
+        // the machine's serial ports.
+        if (endpoint.portName.isEmpty()) {
+            const std::lock_guard lock(PortNamesMutex());
+            endpoint.portName = m_arrCOMPortNames.value(endpoint.modem.deviceId);
+        }
+    }
     if (endpoint.link == CommLink::Lantronix) {
         endpoint.resetLantronixServer = m_bResetLantronixServer;
         m_bResetLantronixServer = false;
