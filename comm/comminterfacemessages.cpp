@@ -1,0 +1,110 @@
+// Messages on the marquee: writing, reading, deleting and listing them.
+#include "app/corvelmarqueeapp.h"
+#include "app/messageids.h"
+#include "app/showmessage.h"
+#include "comm/comminterface.h"
+#include "messages/bzmsg.h"
+#include "messages/bzmsglist.h"
+#include "platform/textprogressctrl.h"
+#include "tags/tagdatabase.h"
+
+namespace {
+
+constexpr quint8 kWriteMessage = 48;
+constexpr quint8 kReadMessage = 49;
+constexpr quint8 kDeleteMessage = 50;
+constexpr quint8 kListMessages = 53;
+constexpr quint32 kReadMessageCapacity = 512000;
+constexpr quint32 kListCapacity = 131072;
+constexpr quint16 kFirstPowerUpNumber = kPowerUpNumberOffset + 1;
+constexpr quint16 kLastPowerUpNumber = kPowerUpNumberOffset + kMaxPowerUpMessageNumber;
+
+QByteArray Be16(quint16 value)
+{
+    QByteArray bytes;
+    bytes.append(char(value >> 8));
+    bytes.append(char(value & 0xFF));
+    return bytes;
+}
+
+bool NetworkAddressing()
+{
+    const CCorvelMarqueeApp* app = CCorvelMarqueeApp::Instance();
+    return app && app->IsNetworkAddressing();
+}
+
+}  // namespace
+
+bool CCommInterface::WriteMessage(const CBZMsg& message, bool powerUp, const CTagDatabase& tags)
+{
+    const std::optional<QByteArray> record = message.BuildRecord(
+        true, MessageRecordContext::For(message.triggerTag, tags, NetworkAddressing()));
+    if (!record)
+        return false;
+    // Power-up messages share the marquee's numbering above the ordinary ones.
+    const quint16 screenId = powerUp ? quint16(message.number + kPowerUpNumberOffset) : message.number;
+    m_connection.SetScreenID(screenId);
+    m_expectedBytes = quint32(record->size());
+    const bool written = Exchange(kWriteMessage, *record);
+    m_connection.SetScreenID(0);
+    return written;
+}
+
+std::optional<QByteArray> CCommInterface::ReadMessage(quint16 number)
+{
+    QByteArray reply;
+    if (!Exchange(kReadMessage, Be16(number), kReadMessageCapacity, &reply))
+        return std::nullopt;
+    return reply;
+}
+
+bool CCommInterface::DeleteMessage(quint16 number)
+{
+    if (Exchange(kDeleteMessage, Be16(number)))
+        return true;
+    ShowMessage(IDS_ERR_C12_UNABLE_TO_DELETE_MESSAGE, MessageBoxType::Ok | MessageBoxType::IconError);
+    return false;
+}
+
+std::optional<std::vector<quint16>> CCommInterface::ListMessages(bool powerUp)
+{
+    const quint16 first = powerUp ? kFirstPowerUpNumber : 1;
+    const quint16 last = powerUp ? kLastPowerUpNumber : kMaxMessageNumber;
+    // Titles only: the list needs the numbers, not the bodies.
+    m_connection.m_byImageKind = quint8(m_connection.GetImageTitleBit() | 1);
+    QByteArray reply;
+    const bool read = Exchange(kListMessages, Be16(first) + Be16(last), kListCapacity, &reply);
+    m_connection.m_byImageKind = 0;
+    if (!read || reply.size() % 2 != 0)
+        return std::nullopt;
+    std::vector<quint16> numbers;
+    numbers.reserve(std::size_t(reply.size() / 2));
+    for (qsizetype i = 0; i < reply.size(); i += 2)
+        numbers.push_back(quint16(quint8(reply[i]) << 8 | quint8(reply[i + 1])));
+    return numbers;
+}
+
+bool CCommInterface::WriteMessages(const CBZMsgList& messages, bool powerUp, const CTagDatabase& tags)
+{
+    const int count = messages.Count();
+    if (count == 0)
+        return true;
+    const BarHold hold(*this);
+    if (m_progress) {
+        m_progress->SetRange(0, 100);
+        m_progress->SetPos(0);
+    }
+    const char* step = powerUp ? "Writing Power-Up Messages" : "Writing Message ";
+    for (int i = 1; i <= count; ++i) {
+        ShowStatus(QString::asprintf("%s %d/%d...", step, i, count));
+        if (!WriteMessage(messages.Messages()[std::size_t(i - 1)], powerUp, tags)) {
+            ShowMessage(powerUp ? IDS_ERR_C57_SENDING_POWERUP_MESSAGES : IDS_ERR_C53_SENDING_MESSAGES,
+                        MessageBoxType::Ok | MessageBoxType::IconError);
+            return false;
+        }
+        SetBarPercent(i * 100 / count);
+    }
+    if (m_progress)
+        m_progress->SetWindowText(QStringLiteral("100%"));
+    return true;
+}

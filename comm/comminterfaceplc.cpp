@@ -1,0 +1,54 @@
+// The PLC attributes on the marquee, one file per PLC.
+#include <QFile>
+
+#include "app/messageids.h"
+#include "app/showmessage.h"
+#include "comm/checksummedimage.h"
+#include "comm/comminterface.h"
+#include "comm/plcattributesimage.h"
+
+namespace {
+
+constexpr quint8 kWritePlcAttributes = 91;
+constexpr quint8 kReadPlcAttributes = 92;
+constexpr quint32 kPlcAttributesCapacity = 300000;
+// The file's header stays with the editor; its length field counts two
+// bytes of it, so the marquee's length is the file's less 30.
+constexpr int kFileHeaderSize = plcattributesimage::kHeaderSize;
+constexpr int kLengthAdjustment = 30;
+
+}  // namespace
+
+bool CCommInterface::WritePlcAttributes(int plc, const QString& attributesFile)
+{
+    QFile file(attributesFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < kFileHeaderSize)
+        return false;
+    const auto length = quint32(bytes.size() - kLengthAdjustment);
+    m_connection.SetPlcNum(plc);
+    const bool written =
+        WriteChecksummedImage(kWritePlcAttributes, BuildChecksummedImage(bytes.mid(kFileHeaderSize), length), length);
+    m_connection.SetPlcNum(0);
+    return written;
+}
+
+bool CCommInterface::ReadPlcAttributes(int plc, const QString& path)
+{
+    m_connection.SetPlcNum(plc);
+    QByteArray reply;
+    const bool received = Exchange(kReadPlcAttributes, {}, kPlcAttributesCapacity, &reply);
+    m_connection.SetPlcNum(0);
+    const std::optional<MarqueeInfo> info = MarqueeInfo::LastRead();
+    const std::array<quint8, 2> driverId = info ? info->PlcDriverId(plc) : std::array<quint8, 2>{0, 0};
+    std::optional<QByteArray> image;
+    if (received)
+        image = plcattributesimage::FromReply(reply, driverId);
+    if (image && WriteReplyFile(path, *image))
+        return true;
+    ShowMessage(plc == 2 ? IDS_ERR_C19_UNABLE_TO_READ_PLC2_ATTRIBUTES : IDS_ERR_C18_UNABLE_TO_READ_PLC1_ATTRIBUTES,
+                MessageBoxType::Ok | MessageBoxType::IconError);
+    return false;
+}
