@@ -117,6 +117,9 @@ bool CCorvelMarqueeApp::InitInstance(const QStringList& arguments)
         return false;
     }
     LoadSettings();
+    // The simulator on this computer, for a run started beside it.
+    if (m_localHostMarquee)
+        m_commMode = CommMode::LocalHost;
     PrepareTempFolder();
     StartPlcDriverScan();
 
@@ -134,6 +137,10 @@ bool CCorvelMarqueeApp::ParseCommandLine(const QStringList& arguments)
     for (const QString& argument : arguments) {
         if (argument == QLatin1String("--nosplash")) {
             m_splashEnabled = false;
+            continue;
+        }
+        if (argument == QLatin1String("--localhost")) {
+            m_localHostMarquee = true;
             continue;
         }
         if (argument.startsWith(QLatin1String("--")) || !m_commandLineProjectName.isEmpty())

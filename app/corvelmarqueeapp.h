@@ -231,6 +231,7 @@ private:
     std::uint8_t m_deviceType = 14;
     int m_startupExitCode = 0;
     bool m_splashEnabled = true;
+    bool m_localHostMarquee = false;
     bool m_persistSettings = true;
 
     QString m_programFolder;

@@ -229,6 +229,17 @@ TEST_F(ApplicationTest, CommandLineProjectMustBeAProjectFile)
     }
 }
 
+TEST_F(ApplicationTest, LocalHostOnTheCommandLineMakesTheSimulatorTheMarquee)
+{
+    CCorvelMarqueeApp& app = m_test.Restart();
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("--nosplash")}));
+    EXPECT_EQ(app.GetCommMode(), CommMode::Serial);
+    CCorvelMarqueeApp& started = m_test.Restart();
+    ASSERT_TRUE(started.InitInstance({QStringLiteral("--localhost"), QStringLiteral("--nosplash")}));
+    EXPECT_EQ(started.GetCommMode(), CommMode::LocalHost);
+    EXPECT_TRUE(started.CommandLineProjectName().isEmpty());
+}
+
 TEST_F(ApplicationTest, StartUpComputesFoldersAndDeviceType)
 {
     CCorvelMarqueeApp& app = m_test.App();

@@ -8,6 +8,7 @@
 #include "app/corvelmarqueeapp.h"
 #include "consoleuserinteraction.h"
 #include "exprcommand.h"
+#include "marqueecommand.h"
 #include "messagescommand.h"
 #include "plccommand.h"
 #include "projectcommand.h"
@@ -32,6 +33,10 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "  expr compile \"EXPRESSION\" --project FILE.vlx [--write-tag NAME]\n"
                 "               check and compile an expression against a project's tags;\n"
                 "               [name] writes a tag name with spaces or operators\n"
+                "  marquee info|clock [--set now]|reboot|clear|ram-to-flash|flash-to-ram\n"
+                "           --connection localhost|tcp:HOST:PORT|serial:DEVICE [--group G --unit U]\n"
+                "               one operation on a connected marquee; info prints its model,\n"
+                "               revisions and memory, clock its time and date\n"
                 "  plc list     the PLC drivers installed: name, manufacturer, identifiers\n"
                 "               (family/model, hex), kind, map bytes, library\n"
                 "  plc check DRIVER ADDRESS... [--atr FILE]\n"
@@ -86,6 +91,8 @@ int main(int argc, char** argv)
     }
     if (command == QLatin1String("expr"))
         return RunExprCommand(app, arguments.mid(1));
+    if (command == QLatin1String("marquee"))
+        return RunMarqueeCommand(app, arguments.mid(1));
     if (command == QLatin1String("plc"))
         return RunPlcCommand(app, arguments.mid(1));
     if (command == QLatin1String("project"))

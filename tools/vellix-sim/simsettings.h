@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QtGlobal>
+#include <optional>
+
+// How one marquee is built and how it misbehaves on purpose.
+struct SimSettings {
+    quint8 typeCode = 209;
+    // That command code (0xF0/0xF1 for upload chunks) is answered with
+    // failStatus and not carried out.
+    std::optional<quint8> failCommand;
+    int failStatus = 0;
+};

@@ -1,0 +1,46 @@
+#include "tools/vellix-sim/simsignalquitter.h"
+
+#include <QCoreApplication>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPair[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPair[0], &byte, 1);
+}
+
+}  // namespace
+
+CSimSignalQuitter::CSimSignalQuitter()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPair) != 0)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(g_signalPair[1], QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(g_signalPair[1], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+CSimSignalQuitter::~CSimSignalQuitter()
+{
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGTERM, SIG_DFL);
+    m_notifier.reset();
+    ::close(g_signalPair[0]);
+    ::close(g_signalPair[1]);
+    g_signalPair[0] = g_signalPair[1] = -1;
+}

@@ -1,0 +1,154 @@
+#include "marqueecommand.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "app/corvelmarqueeapp.h"
+#include "comm/clockrecord.h"
+#include "comm/comminterface.h"
+#include "comm/connectionsettings.h"
+#include "comm/marqueeinfo.h"
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: vellix marquee info|clock [--set now]|reboot|clear|ram-to-flash|flash-to-ram\n"
+                 "           --connection localhost|tcp:HOST:PORT|serial:DEVICE [--group G --unit U]\n");
+    return 2;
+}
+
+void Print(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+}
+
+// Takes "--name VALUE" out of arguments.
+QString TakeOption(QStringList& arguments, const QString& name)
+{
+    const qsizetype at = arguments.indexOf(name);
+    if (at < 0 || at + 1 >= arguments.size())
+        return {};
+    const QString value = arguments[at + 1];
+    arguments.remove(at, 2);
+    return value;
+}
+
+// The connection the command names becomes the application's, for this run only.
+bool UseConnection(CCorvelMarqueeApp& app, const QString& connection)
+{
+    if (connection == QLatin1String("localhost")) {
+        app.SetCommMode(CommMode::LocalHost);
+        return true;
+    }
+    if (connection.startsWith(QLatin1String("serial:")) && connection.size() > 7) {
+        app.SetCommMode(CommMode::Serial);
+        app.SetSerialPortName(connection.mid(7));
+        return true;
+    }
+    if (connection.startsWith(QLatin1String("tcp:"))) {
+        const QString hostAndPort = connection.mid(4);
+        const qsizetype colon = hostAndPort.lastIndexOf(QLatin1Char(':'));
+        bool portOk = false;
+        const uint port = hostAndPort.mid(colon + 1).toUInt(&portOk);
+        QHostAddress host(hostAndPort.left(colon));
+        if (hostAndPort.left(colon) == QLatin1String("localhost"))
+            host = QHostAddress::LocalHost;
+        if (colon <= 0 || !portOk || port == 0 || port > 65535 || host.protocol() != QAbstractSocket::IPv4Protocol)
+            return false;
+        const quint32 ip = host.toIPv4Address();
+        app.SetCommMode(CommMode::Ethernet);
+        app.SetEthernetAddress({std::uint8_t(ip >> 24), std::uint8_t(ip >> 16), std::uint8_t(ip >> 8), std::uint8_t(ip)});
+        app.SetEthernetPort(port);
+        return true;
+    }
+    return false;
+}
+
+int Info(CCorvelMarqueeApp& app, CCommInterface& comm)
+{
+    const std::optional<MarqueeInfo> info = comm.ReadMarqueeInfo();
+    if (!info)
+        return 1;
+    const QString model = app.Panel().ModelName(info->TypeCode());
+    Print(QStringLiteral("Product Type\t%1 (%2)")
+              .arg(model.isEmpty() ? QStringLiteral("Unknown Device") : model)
+              .arg(info->TypeCode()));
+    Print(QStringLiteral("Exec Software\t%1").arg(info->FirmwareVersionText()));
+    Print(QStringLiteral("Hardware\t%1").arg(QChar::fromLatin1(info->HardwareRevision())));
+    Print(QStringLiteral("Boot Software\t%1").arg(info->BootVersionText()));
+    const std::pair<const char*, quint32> memory[] = {
+        {"Exec Flash", info->ExecFlash()},         {"User Memory Flash", info->UserFlash()},
+        {"System Memory", info->SystemMemory()},   {"Driver Memory", info->DriverMemory()},
+        {"User Program", info->UserProgramSize()}, {"Free Memory", info->FreeMemory()},
+        {"User Memory", info->TotalUserMemory()},
+    };
+    for (const auto& [name, bytes] : memory)
+        Print(QStringLiteral("%1\t%2").arg(QString::fromLatin1(name)).arg(bytes));
+    const auto plc1 = info->Plc1DriverId();
+    Print(QStringLiteral("PLC Driver\t%1/%2 revision %3").arg(plc1[0]).arg(plc1[1]).arg(info->Plc1DriverRevision()));
+    return 0;
+}
+
+int Clock(CCommInterface& comm, bool set)
+{
+    if (set && !comm.SetClock(ClockRecord::FromDateTime(QDateTime::currentDateTime(), true).Bytes()))
+        return 1;
+    const std::optional<QByteArray> bytes = comm.ReadClock();
+    const std::optional<ClockRecord> clock = bytes ? ClockRecord::Parse(*bytes) : std::nullopt;
+    if (!clock)
+        return 1;
+    Print(QStringLiteral("Time (Hr: Min: Sec)\t%1").arg(clock->TimeText()));
+    Print(QStringLiteral("Date (MM/DD/YY)\t%1").arg(clock->DateText()));
+    return 0;
+}
+
+}  // namespace
+
+int RunMarqueeCommand(CCorvelMarqueeApp& app, const QStringList& given)
+{
+    QStringList arguments = given;
+    const QString connection = TakeOption(arguments, QStringLiteral("--connection"));
+    const QString group = TakeOption(arguments, QStringLiteral("--group"));
+    const QString unit = TakeOption(arguments, QStringLiteral("--unit"));
+    const bool setClock = TakeOption(arguments, QStringLiteral("--set")) == QLatin1String("now");
+    if (arguments.size() != 1 || connection.isEmpty())
+        return Usage();
+    app.SetPersistSettings(false);
+    if (!UseConnection(app, connection)) {
+        std::fprintf(stderr, "vellix: %s is not a connection\n", qPrintable(connection));
+        return 2;
+    }
+    if (!group.isEmpty() || !unit.isEmpty()) {
+        const std::optional<std::uint16_t> address =
+            connectionsettings::GroupAndUnit(group.isEmpty() ? 1 : group.toInt(), unit.isEmpty() ? 1 : unit.toInt());
+        if (!address)
+            return 2;
+        app.SetGroupAndUnit(*address);
+    }
+
+    CCommInterface comm;
+    comm.SetStatusSink([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+    const QString verb = arguments.first();
+    const std::map<QString, std::function<bool()>> single = {
+        {QStringLiteral("reboot"), [&comm] { return comm.WarmStart(); }},
+        {QStringLiteral("clear"), [&comm] { return comm.ClearMemory(); }},
+        {QStringLiteral("ram-to-flash"), [&comm] { return comm.CopyRamToFlash(); }},
+        {QStringLiteral("flash-to-ram"), [&comm] { return comm.CopyFlashToRam(); }},
+    };
+    if (verb == QLatin1String("info"))
+        return Info(app, comm);
+    if (verb == QLatin1String("clock"))
+        return Clock(comm, setClock);
+    const auto operation = single.find(verb);
+    if (operation == single.end())
+        return Usage();
+    if (!operation->second())
+        return 1;
+    Print(QStringLiteral("done"));
+    return 0;
+}
