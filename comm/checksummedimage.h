@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-// The image the marquee takes for attributes: a length, the body and a
-// CRC-16 (CalculateChecksum type 1) over every byte before it, low byte
-// first. The length is LE16, or 0 followed by LE32 when it does not fit.
-QByteArray BuildChecksummedImage(const QByteArray& body, quint32 lengthField);
-// The common case: the length field is the body's length.
+// The images the marquee takes for attributes: they start with their own
+// total length N (prefix, body and checksum) as LE16 — or 0 then LE32 when N
+// does not fit — and end with a CRC-16 (CalculateChecksum type 1) over every
+// byte before it, low byte first.
 QByteArray BuildChecksummedImage(const QByteArray& body);
+// An image whose first two bytes and last two are already its slots for the
+// length and the checksum (the project attributes record): fills both in.
+// Empty when it is too short to hold them.
+QByteArray SealChecksummedImage(QByteArray image);

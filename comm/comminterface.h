@@ -86,7 +86,8 @@ public:
     std::optional<QByteArray> ReadClock();                               // 12: 7 bytes
     bool SetClock(const QByteArray& clock);                              // 13
     std::optional<MarqueeInfo> ReadMarqueeInfo();                        // 18
-    std::optional<QByteArray> TestMemory();                              // 39
+    // kind: 1 RAM, 2 Flash, 3 both. Reply byte 0: 0 passed.
+    std::optional<QByteArray> TestMemory(quint8 kind);                   // 39
     bool WriteMessage(const CBZMsg& message, bool powerUp, const CTagDatabase& tags);  // 48
     std::optional<QByteArray> ReadMessage(quint16 number);               // 49
     bool DeleteMessage(quint16 number);                                  // 50

@@ -12,10 +12,8 @@ namespace {
 constexpr quint8 kWritePlcAttributes = 91;
 constexpr quint8 kReadPlcAttributes = 92;
 constexpr quint32 kPlcAttributesCapacity = 300000;
-// The file's header stays with the editor; its length field counts two
-// bytes of it, so the marquee's length is the file's less 30.
+// The file's header stays with the editor; the marquee gets the body.
 constexpr int kFileHeaderSize = plcattributesimage::kHeaderSize;
-constexpr int kLengthAdjustment = 30;
 
 }  // namespace
 
@@ -27,10 +25,9 @@ bool CCommInterface::WritePlcAttributes(int plc, const QString& attributesFile)
     const QByteArray bytes = file.readAll();
     if (bytes.size() < kFileHeaderSize)
         return false;
-    const auto length = quint32(bytes.size() - kLengthAdjustment);
+    const QByteArray image = BuildChecksummedImage(bytes.mid(kFileHeaderSize));
     m_connection.SetPlcNum(plc);
-    const bool written =
-        WriteChecksummedImage(kWritePlcAttributes, BuildChecksummedImage(bytes.mid(kFileHeaderSize), length), length);
+    const bool written = WriteChecksummedImage(kWritePlcAttributes, image, quint32(image.size()));
     m_connection.SetPlcNum(0);
     return written;
 }

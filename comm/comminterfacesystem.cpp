@@ -84,8 +84,9 @@ bool CCommInterface::ReadProjectAttributes(const QString& path, bool silent)
 
 bool CCommInterface::WriteProjectAttributes(const QByteArray& attributes)
 {
-    const auto length = quint32(attributes.size());
-    if (WriteChecksummedImage(kWriteProjectAttributes, BuildChecksummedImage(attributes, length), length))
+    // The record holds its own length and checksum slots.
+    const QByteArray image = SealChecksummedImage(attributes);
+    if (!image.isEmpty() && WriteChecksummedImage(kWriteProjectAttributes, image, quint32(image.size())))
         return true;
     ShowMessage(IDS_ERR_C10_SENDING_PROJECT_ATTRIBUTES, MessageBoxType::Ok | MessageBoxType::IconError);
     return false;
@@ -125,10 +126,10 @@ std::optional<MarqueeInfo> CCommInterface::ReadMarqueeInfo()
     return info;
 }
 
-std::optional<QByteArray> CCommInterface::TestMemory()
+std::optional<QByteArray> CCommInterface::TestMemory(quint8 kind)
 {
     QByteArray reply;
-    if (!Exchange(kTestMemory, {}, kMemoryTestCapacity, &reply))
+    if (!Exchange(kTestMemory, QByteArray(1, char(kind)), kMemoryTestCapacity, &reply))
         return std::nullopt;
     return reply;
 }

@@ -133,8 +133,9 @@ TEST_F(CommOperationsTest, MarqueeInfoIsKeptAfterASuccessfulRead)
 
 TEST_F(CommOperationsTest, ProjectAttributesGoAsAChecksummedImage)
 {
-    ASSERT_TRUE(comm.WriteProjectAttributes(B({0x41, 0x42, 0x43})));
-    ExpectSameBytes(Requests().at(0).payload, B({0x03, 0x00, 0x41, 0x42, 0x43, 0x41, 0x45}));
+    // The record's own first two bytes take its length, its last two the checksum.
+    ASSERT_TRUE(comm.WriteProjectAttributes(B({0xFF, 0xFF, 0x41, 0x42, 0x00, 0x00})));
+    ExpectSameBytes(Requests().at(0).payload, B({0x06, 0x00, 0x41, 0x42, 0xB0, 0xCD}));
     EXPECT_EQ(Requests().at(0).code, 7);
     marquee.SetStatus(7, 8);
     EXPECT_FALSE(comm.WriteProjectAttributes(B({0x41})));
@@ -240,7 +241,8 @@ TEST_F(CommOperationsTest, PlcAttributesAreWrittenWithoutTheFileHeader)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].code, 91);
     EXPECT_EQ(requests[0].plcNum, 2);
-    ExpectSameBytes(requests[0].payload, B({0x06, 0x00, 0xDE, 0xAD, 0xBE, 0xEF, 0x9B, 0x98}));
+    // N counts the prefix, the body and the checksum.
+    ExpectSameBytes(requests[0].payload, B({0x08, 0x00, 0xDE, 0xAD, 0xBE, 0xEF, 0x9A, 0xB6}));
 }
 
 TEST_F(CommOperationsTest, ReadPlcAttributesBuildsTheFileWithTheDriverId)

@@ -102,10 +102,10 @@ TEST(CommMarqueeInfo, ShortReplyFails)
 
 TEST(CommChecksummedImage, SmallImageHasLe16LengthAndCrcLowByteFirst)
 {
-    ExpectSameBytes(BuildChecksummedImage(B({0x41, 0x42, 0x43})), B({0x03, 0x00, 0x41, 0x42, 0x43, 0x41, 0x45}));
-    // An explicit length field counts what the marquee wants counted.
-    ExpectSameBytes(BuildChecksummedImage(B({0xDE, 0xAD, 0xBE, 0xEF}), 6),
-                    B({0x06, 0x00, 0xDE, 0xAD, 0xBE, 0xEF, 0x9B, 0x98}));
+    // N = 7: the prefix, three body bytes and the checksum.
+    ExpectSameBytes(BuildChecksummedImage(B({0x41, 0x42, 0x43})), B({0x07, 0x00, 0x41, 0x42, 0x43, 0xB0, 0x85}));
+    ExpectSameBytes(SealChecksummedImage(B({0, 0, 0x41, 0x42, 0, 0})), B({0x06, 0x00, 0x41, 0x42, 0xB0, 0xCD}));
+    EXPECT_TRUE(SealChecksummedImage(B({0, 0, 0})).isEmpty());
 }
 
 TEST(CommChecksummedImage, LargeImageHasZeroThenLe32Length)
@@ -113,9 +113,10 @@ TEST(CommChecksummedImage, LargeImageHasZeroThenLe32Length)
     const QByteArray body(70000, char(0xAA));
     const QByteArray image = BuildChecksummedImage(body);
     ASSERT_EQ(image.size(), 6 + 70000 + 2);
-    ExpectSameBytes(image.left(6), B({0x00, 0x00, 0x70, 0x11, 0x01, 0x00}));
+    // N = 70008 = 0x11178.
+    ExpectSameBytes(image.left(6), B({0x00, 0x00, 0x78, 0x11, 0x01, 0x00}));
     EXPECT_EQ(image.mid(6, 70000), body);
-    ExpectSameBytes(image.right(2), B({0x6F, 0x7B}));
+    ExpectSameBytes(image.right(2), B({0x68, 0x6A}));
 }
 
 // The record of single marquee identifier at group 2, unit 5, written out.

@@ -1,0 +1,234 @@
+// The editor's command layer against the simulated marquee, over TCP and over
+// a serial line, with the simulator's faults.
+#include <QDir>
+#include <QTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "comm/clockrecord.h"
+#include "comm/comminterface.h"
+#include "comm/marqueeinfo.h"
+#include "messages/bzmsg.h"
+#include "platform/plcdriverfile.h"
+#include "project/marqueegroups.h"
+#include "simprocess.h"
+#include "tags/fixedplcdriverhost.h"
+#include "tags/tagdatabase.h"
+#include "testsupport.h"
+
+namespace {
+
+// A project-attributes style image: LE16 length, body, checksum (the command
+// layer fills the length and checksum).
+QByteArray AttributesImage()
+{
+    QByteArray image(64, '\0');
+    image[0] = 64;
+    image[2] = 1;
+    image[46] = 2;
+    return image;
+}
+
+class CommSimTest : public ::testing::Test {
+protected:
+    // Points the application at a simulator over TCP.
+    void UseTcp(const RunningSim& sim)
+    {
+        App().SetCommMode(CommMode::Ethernet);
+        App().SetEthernetAddress({127, 0, 0, 1});
+        App().SetEthernetPort(sim.Port());
+    }
+    CCorvelMarqueeApp& App() { return m_test.App(); }
+    QStringList Shown() { return m_test.Ui().ShownTexts(); }
+
+    TestApplication m_test;
+};
+
+TEST_F(CommSimTest, EveryKindOfCommandRoundTripsOverTcp)
+{
+    RunningSim sim({});
+    ASSERT_NE(sim.Port(), 0);
+    UseTcp(sim);
+    CCommInterface comm;
+
+    const std::optional<MarqueeInfo> info = comm.ReadMarqueeInfo();
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->TypeCode(), 209);
+    EXPECT_EQ(info->FreeMemory(), info->TotalUserMemory());
+
+    EXPECT_TRUE(comm.StartOfWrite());
+    EXPECT_TRUE(comm.ClearMemory());
+    ASSERT_TRUE(comm.WriteProjectAttributes(AttributesImage()));
+    const QString attributesFile = m_test.Path(QStringLiteral("read.$mq"));
+    ASSERT_TRUE(comm.ReadProjectAttributes(attributesFile));
+    // The record comes back with its length and checksum filled in.
+    EXPECT_EQ(ReadWholeFile(attributesFile).mid(2, 60), AttributesImage().mid(2, 60));
+
+    const QByteArray clock = ClockRecord::FromDateTime(QDateTime(QDate(2026, 5, 4), QTime(7, 8, 9)), true).Bytes();
+    ASSERT_TRUE(comm.SetClock(clock));
+    const std::optional<QByteArray> readClock = comm.ReadClock();
+    ASSERT_TRUE(readClock.has_value());
+    EXPECT_EQ(ClockRecord::Parse(*readClock)->DateText(), QStringLiteral("05/04/26"));
+
+    CTagDatabase tags;
+    CBZMsg message;
+    message.number = 12;
+    message.activeText.SetText("LINE 3 STOPPED");
+    ASSERT_TRUE(comm.WriteMessage(message, false, tags));
+    CBZMsg powerUp;
+    powerUp.type = MSG_TYPE_POWER_UP;
+    powerUp.number = 1;
+    powerUp.activeText.SetText("READY");
+    ASSERT_TRUE(comm.WriteMessage(powerUp, true, tags));
+    EXPECT_EQ(comm.ListMessages(false), std::optional<std::vector<quint16>>(std::vector<quint16>{12}));
+    EXPECT_EQ(comm.ListMessages(true), std::optional<std::vector<quint16>>(std::vector<quint16>{65001}));
+    const std::optional<QByteArray> image = comm.ReadMessage(12);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_TRUE(image->contains("LINE 3 STOPPED"));
+    ASSERT_TRUE(comm.DeleteMessage(12));
+    EXPECT_EQ(comm.ListMessages(false), std::optional<std::vector<quint16>>(std::vector<quint16>{}));
+
+    CTagList level;
+    level.index = 1;
+    level.name = QStringLiteral("LEVEL");
+    level.tagType = TAG_TYPE_INTERNAL;
+    level.dataType = UNSIGNED_INT_16;
+    level.hasInitialValue = true;
+    level.initialValue = {7, 0, 0, 0};
+    tags.Append(level);
+    CFixedPlcDriverHost noPlc({0, 0}, 0);
+    ASSERT_TRUE(comm.WriteTagDatabase(tags, noPlc));
+    const QString tagImage = m_test.Path(QStringLiteral("read.$ap"));
+    ASSERT_TRUE(comm.ReadTagDatabase(tagImage));
+    EXPECT_TRUE(ReadWholeFile(tagImage).contains("LEVEL"));
+
+    CMarqueeGroups groups;
+    groups.Append(CMarqueeComGroup::Marquee(1, QStringLiteral("PRESS 1"), CMarqueeComInfo()));
+    groups.Append(CMarqueeComGroup::Group(2, QStringLiteral("PRESSES"), {1}));
+    ASSERT_TRUE(comm.WriteGroups(groups));
+    const std::optional<CMarqueeGroups> readGroups = comm.ReadGroups();
+    ASSERT_TRUE(readGroups.has_value());
+    EXPECT_EQ(readGroups->Count(), 2);
+
+    const std::optional<QByteArray> test = comm.TestMemory(3);
+    ASSERT_TRUE(test.has_value());
+    EXPECT_EQ(test->left(1), QByteArray(1, '\0'));
+    EXPECT_EQ(comm.ReadPlcStatus(), std::optional<quint16>(0));
+    EXPECT_TRUE(comm.CopyRamToFlash());
+    EXPECT_TRUE(comm.CopyFlashToRam());
+    EXPECT_TRUE(comm.WarmStart());
+    EXPECT_TRUE(comm.ReadIdentification(103).has_value());
+
+    // A PLC driver upload shows in the marquee's information.
+    const QString driver = m_test.Path(QStringLiteral("MODRTU_A1"));
+    WriteWholeFile(driver + QStringLiteral(".vdr"), PlcDriverFile{0x10, 0x01, 'A', 1, QByteArray(700, 'd')}.Bytes());
+    comm.Connection().SetPlcNum(1);
+    EXPECT_EQ(comm.Connection().UploadDriverExecToPanel(driver, nullptr, true, QStringLiteral(".vdr"), 0), 0);
+    const std::optional<MarqueeInfo> after = comm.ReadMarqueeInfo();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->Plc1DriverId(), (std::array<quint8, 2>{0x10, 0x01}));
+    EXPECT_LT(after->FreeMemory(), after->TotalUserMemory());
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
+}
+
+// Copies bytes between two pseudo-terminals, so that the editor's serial port
+// and the simulator's are the two ends of one line.
+class NullModemCable {
+public:
+    NullModemCable() : m_thread([this] { Run(); }) {}
+    ~NullModemCable()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    const PseudoTerminal& EditorSide() const { return m_editor; }
+    const PseudoTerminal& MarqueeSide() const { return m_marquee; }
+
+private:
+    void Run()
+    {
+        while (!m_stop) {
+            pollfd ends[2] = {{m_editor.Fd(), POLLIN, 0}, {m_marquee.Fd(), POLLIN, 0}};
+            if (::poll(ends, 2, 20) <= 0)
+                continue;
+            for (int end = 0; end < 2; ++end) {
+                if (!(ends[end].revents & POLLIN))
+                    continue;
+                char buffer[512];
+                const ssize_t count = ::read(ends[end].fd, buffer, sizeof buffer);
+                if (count > 0)
+                    (void)!::write(ends[1 - end].fd, buffer, size_t(count));
+            }
+        }
+    }
+
+    PseudoTerminal m_editor;
+    PseudoTerminal m_marquee;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+TEST_F(CommSimTest, CommandsTravelOverASerialLine)
+{
+    NullModemCable cable;
+    ASSERT_TRUE(cable.EditorSide().IsOpen() && cable.MarqueeSide().IsOpen());
+    // The slave ends stay open through the sides the test holds.
+    RunningSim sim({"--serial", cable.MarqueeSide().DeviceName()});
+    ASSERT_TRUE(sim.WaitForOutput("serial on"));
+    App().SetCommMode(CommMode::Serial);
+    App().SetSerialPortName(cable.EditorSide().DeviceName());
+    CCommInterface comm;
+    const std::optional<MarqueeInfo> info = comm.ReadMarqueeInfo();
+    ASSERT_TRUE(info.has_value()) << Shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(info->TypeCode(), 209);
+    ASSERT_TRUE(comm.WriteProjectAttributes(AttributesImage()));
+    const QString attributesFile = m_test.Path(QStringLiteral("serial.$mq"));
+    ASSERT_TRUE(comm.ReadProjectAttributes(attributesFile));
+    EXPECT_EQ(ReadWholeFile(attributesFile).size(), 64);
+}
+
+TEST_F(CommSimTest, InjectedFaultsBecomeTheirMessages)
+{
+    const struct {
+        QStringList options;
+        const char* message;
+    } cases[] = {
+        {{"--fail-command", "18", "--status", "16"}, "Error C36: Incorrect Communication Packet  (Image not found)."},
+        {{"--corrupt-checksum"}, "Error C27:  Incorrect Communication Packet  (Checksum Error)."},
+        {{"--drop-after", "5"}, "Error C52: Error in transmitting data."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        RunningSim sim(c.options);
+        ASSERT_NE(sim.Port(), 0);
+        UseTcp(sim);
+        m_test.Ui().Clear();
+        CCommInterface comm;
+        EXPECT_FALSE(comm.ReadMarqueeInfo().has_value());
+        ASSERT_FALSE(Shown().isEmpty());
+        EXPECT_TRUE(Shown().first().startsWith(QString::fromLatin1(c.message))) << Shown().first().toStdString();
+    }
+}
+
+TEST_F(CommSimTest, ASilentMarqueeTimesOutAndAnAbortEndsTheWait)
+{
+    RunningSim sim({"--delay-ms", "4000"});
+    ASSERT_NE(sim.Port(), 0);
+    UseTcp(sim);
+    {
+        CCommInterface comm;
+        EXPECT_FALSE(comm.WarmStart());
+        ASSERT_FALSE(Shown().isEmpty());
+        EXPECT_TRUE(Shown().first().startsWith(QStringLiteral("Error C28: Incorrect Communication Packet  (Time Out Error).")));
+    }
+    m_test.Ui().Clear();
+    CCommInterface comm;
+    // The wait keeps the event loop running, so the abort comes through it.
+    QTimer::singleShot(200, [&comm] { comm.Abort(); });
+    EXPECT_FALSE(comm.WarmStart());
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_TRUE(Shown().first().startsWith(QStringLiteral("User aborted communication."))) << Shown().first().toStdString();
+}
+
+}  // namespace
