@@ -15,8 +15,9 @@
 
 namespace {
 
-// Short enough that a command's end is noticed at once, long enough not to spin.
-constexpr unsigned long kPollSliceMilliseconds = 1;
+// How often the window's events run while a transfer goes on; the end of the
+// transfer itself wakes the wait at once.
+constexpr int kPollSliceMilliseconds = 20;
 constexpr quint16 kLocalHostPort = 10001;
 
 void LetEventsRun()
@@ -200,12 +201,12 @@ bool CCommInterface::WaitForTransfer(bool broadcast)
             }
         }
         LetEventsRun();
-        // A pass ends early once the transfer does, so a short command costs
-        // about as long as its exchange.
+        // A pass ends the moment the transfer does, so a short command costs
+        // about as long as its exchange; the window stays live in between.
         const auto passEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitPassMilliseconds);
-        while (m_connection.GetCommunicationStatusOfDll() == kCommInProgress
+        while (!m_connection.WaitForTransferEnd(std::chrono::milliseconds(kPollSliceMilliseconds))
                && std::chrono::steady_clock::now() < passEnd)
-            QThread::msleep(kPollSliceMilliseconds);
+            LetEventsRun();
     }
     if (m_progress && !m_barHeld)
         m_progress->SetPos(100);

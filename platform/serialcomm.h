@@ -67,6 +67,8 @@ public:
                                  quint8* rx, quint32 rxCapacity, quint32* rxLength);
     // 27 while a transfer runs, then its final status (0 = success).
     int GetCommunicationStatusOfDll() const;
+    // Blocks until the running transfer ends or bound passes; true when it ended.
+    bool WaitForTransferEnd(std::chrono::milliseconds bound) { return WaitForEnd(bound); }
     // Payload bytes put on the wire by the current or last transfer.
     quint32 GetAmountOfDataSent() const;
     // Ends the worker; a transfer still running is aborted first.
