@@ -60,6 +60,7 @@ bool CCommInterface::Connect()
             return false;
         }
         m_connection.SetCommModeToEthernet(m_qzEtherModule);
+        m_connection.SetIPAndPort(m_qzEtherIp, m_qzEtherPort);
         m_connection.SetGroupAndUnit(ConfiguredGroupAndUnit());
         m_setUp = true;
         return true;

@@ -44,6 +44,12 @@ public:
     // The QZEther card replaces the configured link while the flag is on.
     void SetUseQZEther(bool use) { m_useQZEther = use; }
     void SetQZEtherModule(void* moduleHandle) { m_qzEtherModule = moduleHandle; }
+    // Where the card answers: the panel chosen in its configuration.
+    void SetQZEtherAddress(const QString& ip, quint16 port)
+    {
+        m_qzEtherIp = ip;
+        m_qzEtherPort = port;
+    }
 
     // The connection, for tests to install a channel and for uploads.
     CSerialComm& Connection() { return m_connection; }
@@ -153,6 +159,8 @@ private:
     bool m_setUp = false;
     bool m_useQZEther = false;
     void* m_qzEtherModule = nullptr;
+    QString m_qzEtherIp;
+    quint16 m_qzEtherPort = 0;
     // Payload bytes the running command puts on the wire; 0 when unknown.
     quint32 m_expectedBytes = 0;
     // While an operation moves the bar itself, single commands leave it alone.

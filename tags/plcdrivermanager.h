@@ -80,6 +80,8 @@ public:
     bool NeedsConfiguration() const;
     bool IsConfigurationInitialized() const;
     void* ConfigurationContext() const { return m_qzEther.Context(); }
+    // The panel the QZEther card talks to; empty until the configuration is loaded.
+    QString ConfigurationPanelAddress() const { return m_qzEther.FirstPanelAddress(); }
 
     // Validation of an address text for plc; ValidatePlc shows the driver's
     // own messages when showMessages, else ValidatePlcWithOutMsg is used.

@@ -6,6 +6,8 @@ namespace {
 using CreateContext = void* (*)();
 using DestroyContext = void (*)(void*);
 using IsInitializedCall = int (*)(void*);
+using NodeIdAtCall = int (*)(void*, int);
+using NodeIpv4Call = int (*)(void*, int, char*, int);
 }  // namespace
 
 CQZEtherLibrary::~CQZEtherLibrary()
@@ -29,6 +31,19 @@ bool CQZEtherLibrary::IsInitialized() const
 {
     const auto isInitialized = m_library.Resolve<IsInitializedCall>("QZEther_IsInitialized");
     return m_context != nullptr && isInitialized != nullptr && isInitialized(m_context) != 0;
+}
+
+QString CQZEtherLibrary::FirstPanelAddress() const
+{
+    const auto nodeIdAt = m_library.Resolve<NodeIdAtCall>("QZEther_GetNodeIdAt");
+    const auto ipv4Of = m_library.Resolve<NodeIpv4Call>("QZEther_GetNodeIpv4");
+    if (!IsInitialized() || nodeIdAt == nullptr || ipv4Of == nullptr)
+        return {};
+    char address[16] = {};
+    if (!ipv4Of(m_context, nodeIdAt(m_context, 0), address, int(sizeof address)))
+        return {};
+    address[sizeof address - 1] = '\0';
+    return QString::fromLatin1(address);
 }
 
 void CQZEtherLibrary::Unload()

@@ -22,6 +22,8 @@ public:
     void* Context() const { return m_context; }
     // Whether a configuration was loaded into the context.
     bool IsInitialized() const;
+    // The IPv4 address of the first panel of the configuration; empty without one.
+    QString FirstPanelAddress() const;
     void Unload();
 
 private:

@@ -188,6 +188,24 @@ TEST_F(CommSimTest, CommandsTravelOverASerialLine)
     EXPECT_EQ(ReadWholeFile(attributesFile).size(), 64);
 }
 
+TEST_F(CommSimTest, TheQZEtherCardReachesItsPanelOverTcp)
+{
+    RunningSim sim({});
+    ASSERT_NE(sim.Port(), 0);
+    App().SetCommMode(CommMode::QZEther);
+    CCommInterface refused;
+    refused.SetUseQZEther(true);
+    EXPECT_FALSE(refused.ReadMarqueeInfo().has_value());
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Error C45: QZEther dll not initialized.")});
+
+    int module = 0;  // stands for the configuration library's context
+    CCommInterface comm;
+    comm.SetUseQZEther(true);
+    comm.SetQZEtherModule(&module);
+    comm.SetQZEtherAddress(QStringLiteral("127.0.0.1"), sim.Port());
+    EXPECT_TRUE(comm.ReadMarqueeInfo().has_value());
+}
+
 TEST_F(CommSimTest, InjectedFaultsBecomeTheirMessages)
 {
     const struct {

@@ -382,6 +382,8 @@ TEST_F(PlcDriverTest, TheConfigurationLibraryDriverWorksThroughQZEther)
     ASSERT_TRUE(validated.has_value());
     EXPECT_EQ(Drivers().ReBuildAddress(1, validated->mapData), QStringLiteral("1:40001"));
     EXPECT_FALSE(Drivers().Validate(1, QStringLiteral("9:40001")).has_value());
+    // The card's default configuration names one panel.
+    EXPECT_EQ(Drivers().ConfigurationPanelAddress(), QStringLiteral("192.168.1.20"));
 }
 
 TEST_F(PlcDriverTest, DriverFilesForTheMarqueeAreFoundNewestFirst)
