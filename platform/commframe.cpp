@@ -42,6 +42,40 @@ bool TakeUploadBody(CommRequest& request, const QByteArray& body)
     return true;
 }
 
+// Where a frame's bytes stand: whole and intact, still arriving, or not a frame.
+struct FrameCheck {
+    ParseState state = ParseState::NeedMore;
+    int length = 0;
+    bool badChecksum = false;
+};
+
+// Both directions: a start byte, a header whose LE32 at lengthOffset counts
+// the body, the body, and the CRC over everything after the start byte.
+FrameCheck CheckFrame(const QByteArray& received, bool validStart, int headerSize, int lengthOffset)
+{
+    FrameCheck check;
+    if (received.isEmpty())
+        return check;
+    if (!validStart) {
+        check.state = ParseState::Invalid;
+        return check;
+    }
+    if (received.size() < headerSize)
+        return check;
+    const quint32 bodyLength = U32At(received, lengthOffset);
+    if (bodyLength > kMaxBodyBytes) {
+        check.state = ParseState::Invalid;
+        return check;
+    }
+    const int frameLength = headerSize + int(bodyLength) + kChecksumSize;
+    if (received.size() < frameLength)
+        return check;
+    check.length = frameLength;
+    check.badChecksum = Crc(received, 1, frameLength - 1 - kChecksumSize) != U16At(received, frameLength - kChecksumSize);
+    check.state = check.badChecksum ? ParseState::Invalid : ParseState::Complete;
+    return check;
+}
+
 }  // namespace
 
 QByteArray EncodeRequest(const CommRequest& request)
@@ -70,28 +104,15 @@ QByteArray EncodeRequest(const CommRequest& request)
 ParsedRequest ParseRequest(const QByteArray& received)
 {
     ParsedRequest parsed;
-    if (received.isEmpty())
-        return parsed;
-    if (quint8(received[0]) != kRequestStart) {
-        parsed.state = ParseState::Invalid;
+    const FrameCheck check =
+        CheckFrame(received, !received.isEmpty() && quint8(received[0]) == kRequestStart, kRequestHeaderSize, 9);
+    parsed.consumed = check.length;
+    parsed.badChecksum = check.badChecksum;
+    if (check.state != ParseState::Complete) {
+        parsed.state = check.state;
         return parsed;
     }
-    if (received.size() < kRequestHeaderSize)
-        return parsed;
     const quint32 bodyLength = U32At(received, 9);
-    if (bodyLength > kMaxBodyBytes) {
-        parsed.state = ParseState::Invalid;
-        return parsed;
-    }
-    const int frameLength = kRequestHeaderSize + int(bodyLength) + kChecksumSize;
-    if (received.size() < frameLength)
-        return parsed;
-    parsed.consumed = frameLength;
-    if (Crc(received, 1, frameLength - 1 - kChecksumSize) != U16At(received, frameLength - kChecksumSize)) {
-        parsed.state = ParseState::Invalid;
-        parsed.badChecksum = true;
-        return parsed;
-    }
     CommRequest& request = parsed.request;
     request.groupAndUnit = U16At(received, 1);
     const quint8 code = quint8(received[3]);
@@ -131,29 +152,15 @@ QByteArray EncodeReply(const Reply& reply)
 ParsedReply ParseReply(const QByteArray& received)
 {
     ParsedReply parsed;
-    if (received.isEmpty())
-        return parsed;
-    const quint8 start = quint8(received[0]);
-    if (start != kReplyAck && start != kReplyNak) {
-        parsed.state = ParseState::Invalid;
+    const quint8 start = received.isEmpty() ? 0 : quint8(received[0]);
+    const FrameCheck check = CheckFrame(received, start == kReplyAck || start == kReplyNak, kReplyHeaderSize, 5);
+    parsed.consumed = check.length;
+    parsed.badChecksum = check.badChecksum;
+    if (check.state != ParseState::Complete) {
+        parsed.state = check.state;
         return parsed;
     }
-    if (received.size() < kReplyHeaderSize)
-        return parsed;
     const quint32 dataLength = U32At(received, 5);
-    if (dataLength > kMaxBodyBytes) {
-        parsed.state = ParseState::Invalid;
-        return parsed;
-    }
-    const int frameLength = kReplyHeaderSize + int(dataLength) + kChecksumSize;
-    if (received.size() < frameLength)
-        return parsed;
-    parsed.consumed = frameLength;
-    if (Crc(received, 1, frameLength - 1 - kChecksumSize) != U16At(received, frameLength - kChecksumSize)) {
-        parsed.state = ParseState::Invalid;
-        parsed.badChecksum = true;
-        return parsed;
-    }
     Reply& reply = parsed.reply;
     reply.groupAndUnit = U16At(received, 1);
     reply.code = quint8(received[3]);
