@@ -9,6 +9,7 @@
 #include "comm/clockrecord.h"
 #include "comm/comminterface.h"
 #include "comm/marqueeinfo.h"
+#include "comm/tagvaluerecords.h"
 #include "messages/bzmsg.h"
 #include "platform/plcdriverfile.h"
 #include "project/marqueegroups.h"
@@ -129,6 +130,57 @@ TEST_F(CommSimTest, EveryKindOfCommandRoundTripsOverTcp)
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(after->Plc1DriverId(), (std::array<quint8, 2>{0x10, 0x01}));
     EXPECT_LT(after->FreeMemory(), after->TotalUserMemory());
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CommSimTest, TagValuesAttributesAddressesAndFilesRoundTripOverTcp)
+{
+    RunningSim sim({});
+    ASSERT_NE(sim.Port(), 0);
+    UseTcp(sim);
+    CCommInterface comm;
+
+    // Tag values: the database image names a word tag 3; 55 writes it, 85/56 monitor it.
+    CTagDatabase tags;
+    CTagList word;
+    word.index = 3;
+    word.name = QStringLiteral("SPEED");
+    word.tagType = TAG_TYPE_INTERNAL;
+    word.dataType = UNSIGNED_INT_16;
+    word.hasInitialValue = true;
+    word.initialValue = {0x34, 0x12, 0, 0};
+    tags.Append(word);
+    CFixedPlcDriverHost noPlc({0, 0}, 0);
+    ASSERT_TRUE(comm.WriteTagDatabase(tags, noPlc));
+    const std::optional<std::vector<TagValueRecord>> initial = comm.ReadTagValueRecords({}, TagValueWidthsOf(tags));
+    ASSERT_TRUE(initial.has_value());
+    ASSERT_EQ(initial->size(), 1u);
+    EXPECT_EQ(initial->front().value, B({0x34, 0x12}));
+    ASSERT_TRUE(comm.WriteTagValue(B({1, 0, 3, 0x78, 0x56})));
+    ASSERT_TRUE(comm.MonitorRegisters(B({1, 3, 0})).has_value());
+    EXPECT_EQ(comm.ReadTagValues(B({1, 0, 3})), std::optional<QByteArray>(B({1, 0, 3, 0x78, 0x56})));
+
+    // PLC attributes go without the file header and come back behind the driver's identifiers.
+    const QString attributes = m_test.Path(QStringLiteral("plant.atr"));
+    WriteWholeFile(attributes, QByteArray(32, '\0') + QByteArray("SLAVE 1 9600 8N1"));
+    ASSERT_TRUE(comm.WritePlcAttributes(1, attributes));
+    const QString readBack = m_test.Path(QStringLiteral("plant.$tr"));
+    ASSERT_TRUE(comm.ReadPlcAttributes(1, readBack));
+    EXPECT_TRUE(ReadWholeFile(readBack).contains("SLAVE 1 9600 8N1"));
+
+    ASSERT_TRUE(comm.WriteEthernetText("192.168.1.50"));
+    EXPECT_TRUE(comm.ReadIdentification(103).has_value());
+    EXPECT_TRUE(comm.ReadIdentification(119).has_value());
+    ASSERT_TRUE(comm.WriteEthernetOption(1, QByteArray(16, '\x01')));
+    ASSERT_TRUE(comm.WriteFile(QByteArray(450, 'f')));
+    ASSERT_TRUE(comm.SendFileCommand(2));
+    EXPECT_TRUE(comm.FirmwareStep(62, {}));
+
+    // A new group and unit: the marquee answers the new address only.
+    ASSERT_TRUE(comm.SetGroupAndUnit(0x2005));
+    App().SetGroupAndUnit(0x2005);
+    CCommInterface renamed;
+    EXPECT_TRUE(renamed.ReadMarqueeInfo().has_value());
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
 }
 
