@@ -40,6 +40,139 @@ protected:
         App().SetEthernetAddress({127, 0, 0, 1});
         App().SetEthernetPort(sim.Port());
     }
+    // Every command family once, through the link the application is set to.
+    void ExerciseCommands()
+    {
+        CCommInterface comm;
+
+        const std::optional<MarqueeInfo> info = comm.ReadMarqueeInfo();
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->TypeCode(), 209);
+        EXPECT_EQ(info->FreeMemory(), info->TotalUserMemory());
+
+        EXPECT_TRUE(comm.StartOfWrite());
+        EXPECT_TRUE(comm.ClearMemory());
+        ASSERT_TRUE(comm.WriteProjectAttributes(AttributesImage()));
+        const QString attributesFile = m_test.Path(QStringLiteral("read.$mq"));
+        ASSERT_TRUE(comm.ReadProjectAttributes(attributesFile));
+        // The record comes back with its length and checksum filled in.
+        EXPECT_EQ(ReadWholeFile(attributesFile).mid(2, 60), AttributesImage().mid(2, 60));
+
+        const QByteArray clock = ClockRecord::FromDateTime(QDateTime(QDate(2026, 5, 4), QTime(7, 8, 9)), true).Bytes();
+        ASSERT_TRUE(comm.SetClock(clock));
+        const std::optional<QByteArray> readClock = comm.ReadClock();
+        ASSERT_TRUE(readClock.has_value());
+        EXPECT_EQ(ClockRecord::Parse(*readClock)->DateText(), QStringLiteral("05/04/26"));
+
+        CTagDatabase tags;
+        CBZMsg message;
+        message.number = 12;
+        message.activeText.SetText("LINE 3 STOPPED");
+        ASSERT_TRUE(comm.WriteMessage(message, false, tags));
+        CBZMsg powerUp;
+        powerUp.type = MSG_TYPE_POWER_UP;
+        powerUp.number = 1;
+        powerUp.activeText.SetText("READY");
+        ASSERT_TRUE(comm.WriteMessage(powerUp, true, tags));
+        EXPECT_EQ(comm.ListMessages(false), std::optional<std::vector<quint16>>(std::vector<quint16>{12}));
+        EXPECT_EQ(comm.ListMessages(true), std::optional<std::vector<quint16>>(std::vector<quint16>{65001}));
+        const std::optional<QByteArray> image = comm.ReadMessage(12);
+        ASSERT_TRUE(image.has_value());
+        EXPECT_TRUE(image->contains("LINE 3 STOPPED"));
+        ASSERT_TRUE(comm.DeleteMessage(12));
+        EXPECT_EQ(comm.ListMessages(false), std::optional<std::vector<quint16>>(std::vector<quint16>{}));
+
+        CTagList level;
+        level.index = 1;
+        level.name = QStringLiteral("LEVEL");
+        level.tagType = TAG_TYPE_INTERNAL;
+        level.dataType = UNSIGNED_INT_16;
+        level.hasInitialValue = true;
+        level.initialValue = {7, 0, 0, 0};
+        tags.Append(level);
+        CFixedPlcDriverHost noPlc({0, 0}, 0);
+        ASSERT_TRUE(comm.WriteTagDatabase(tags, noPlc));
+        const QString tagImage = m_test.Path(QStringLiteral("read.$ap"));
+        ASSERT_TRUE(comm.ReadTagDatabase(tagImage));
+        EXPECT_TRUE(ReadWholeFile(tagImage).contains("LEVEL"));
+
+        CMarqueeGroups groups;
+        groups.Append(CMarqueeComGroup::Marquee(1, QStringLiteral("PRESS 1"), CMarqueeComInfo()));
+        groups.Append(CMarqueeComGroup::Group(2, QStringLiteral("PRESSES"), {1}));
+        ASSERT_TRUE(comm.WriteGroups(groups));
+        const std::optional<CMarqueeGroups> readGroups = comm.ReadGroups();
+        ASSERT_TRUE(readGroups.has_value());
+        EXPECT_EQ(readGroups->Count(), 2);
+
+        const std::optional<QByteArray> test = comm.TestMemory(3);
+        ASSERT_TRUE(test.has_value());
+        EXPECT_EQ(test->left(1), QByteArray(1, '\0'));
+        EXPECT_EQ(comm.ReadPlcStatus(), std::optional<quint16>(0));
+        EXPECT_TRUE(comm.CopyRamToFlash());
+        EXPECT_TRUE(comm.CopyFlashToRam());
+        EXPECT_TRUE(comm.WarmStart());
+        EXPECT_TRUE(comm.ReadIdentification(103).has_value());
+
+        // A PLC driver upload shows in the marquee's information.
+        const QString driver = m_test.Path(QStringLiteral("MODRTU_A1"));
+        WriteWholeFile(driver + QStringLiteral(".vdr"), PlcDriverFile{0x10, 0x01, 'A', 1, QByteArray(700, 'd')}.Bytes());
+        comm.Connection().SetPlcNum(1);
+        EXPECT_EQ(comm.Connection().UploadDriverExecToPanel(driver, nullptr, true, QStringLiteral(".vdr"), 0), 0);
+        const std::optional<MarqueeInfo> after = comm.ReadMarqueeInfo();
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(after->Plc1DriverId(), (std::array<quint8, 2>{0x10, 0x01}));
+        EXPECT_LT(after->FreeMemory(), after->TotalUserMemory());
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
+    }
+
+    void ExerciseValuesAttributesAndAddresses()
+    {
+        CCommInterface comm;
+
+        // Tag values: the database image names a word tag 3; 55 writes it, 85/56 monitor it.
+        CTagDatabase tags;
+        CTagList word;
+        word.index = 3;
+        word.name = QStringLiteral("SPEED");
+        word.tagType = TAG_TYPE_INTERNAL;
+        word.dataType = UNSIGNED_INT_16;
+        word.hasInitialValue = true;
+        word.initialValue = {0x34, 0x12, 0, 0};
+        tags.Append(word);
+        CFixedPlcDriverHost noPlc({0, 0}, 0);
+        ASSERT_TRUE(comm.WriteTagDatabase(tags, noPlc));
+        const std::optional<std::vector<TagValueRecord>> initial = comm.ReadTagValueRecords({}, TagValueWidthsOf(tags));
+        ASSERT_TRUE(initial.has_value());
+        ASSERT_EQ(initial->size(), 1u);
+        EXPECT_EQ(initial->front().value, B({0x34, 0x12}));
+        ASSERT_TRUE(comm.WriteTagValue(B({1, 0, 3, 0x78, 0x56})));
+        ASSERT_TRUE(comm.MonitorRegisters(B({1, 3, 0})).has_value());
+        EXPECT_EQ(comm.ReadTagValues(B({1, 0, 3})), std::optional<QByteArray>(B({1, 0, 3, 0x78, 0x56})));
+
+        // PLC attributes go without the file header and come back behind the driver's identifiers.
+        const QString attributes = m_test.Path(QStringLiteral("plant.atr"));
+        WriteWholeFile(attributes, QByteArray(32, '\0') + QByteArray("SLAVE 1 9600 8N1"));
+        ASSERT_TRUE(comm.WritePlcAttributes(1, attributes));
+        const QString readBack = m_test.Path(QStringLiteral("plant.$tr"));
+        ASSERT_TRUE(comm.ReadPlcAttributes(1, readBack));
+        EXPECT_TRUE(ReadWholeFile(readBack).contains("SLAVE 1 9600 8N1"));
+
+        ASSERT_TRUE(comm.WriteEthernetText("192.168.1.50"));
+        EXPECT_TRUE(comm.ReadIdentification(103).has_value());
+        EXPECT_TRUE(comm.ReadIdentification(119).has_value());
+        ASSERT_TRUE(comm.WriteEthernetOption(1, QByteArray(16, '\x01')));
+        ASSERT_TRUE(comm.WriteFile(QByteArray(450, 'f')));
+        ASSERT_TRUE(comm.SendFileCommand(2));
+        EXPECT_TRUE(comm.FirmwareStep(62, {}));
+
+        // A new group and unit: the marquee answers the new address only.
+        ASSERT_TRUE(comm.SetGroupAndUnit(0x2005));
+        App().SetGroupAndUnit(0x2005);
+        // The address is taken from the settings for every command.
+        EXPECT_TRUE(comm.ReadMarqueeInfo().has_value()) << Shown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
+    }
+
     CCorvelMarqueeApp& App() { return m_test.App(); }
     QStringList Shown() { return m_test.Ui().ShownTexts(); }
 
@@ -51,137 +184,8 @@ TEST_F(CommSimTest, EveryKindOfCommandRoundTripsOverTcp)
     RunningSim sim({});
     ASSERT_NE(sim.Port(), 0);
     UseTcp(sim);
-    CCommInterface comm;
-
-    const std::optional<MarqueeInfo> info = comm.ReadMarqueeInfo();
-    ASSERT_TRUE(info.has_value());
-    EXPECT_EQ(info->TypeCode(), 209);
-    EXPECT_EQ(info->FreeMemory(), info->TotalUserMemory());
-
-    EXPECT_TRUE(comm.StartOfWrite());
-    EXPECT_TRUE(comm.ClearMemory());
-    ASSERT_TRUE(comm.WriteProjectAttributes(AttributesImage()));
-    const QString attributesFile = m_test.Path(QStringLiteral("read.$mq"));
-    ASSERT_TRUE(comm.ReadProjectAttributes(attributesFile));
-    // The record comes back with its length and checksum filled in.
-    EXPECT_EQ(ReadWholeFile(attributesFile).mid(2, 60), AttributesImage().mid(2, 60));
-
-    const QByteArray clock = ClockRecord::FromDateTime(QDateTime(QDate(2026, 5, 4), QTime(7, 8, 9)), true).Bytes();
-    ASSERT_TRUE(comm.SetClock(clock));
-    const std::optional<QByteArray> readClock = comm.ReadClock();
-    ASSERT_TRUE(readClock.has_value());
-    EXPECT_EQ(ClockRecord::Parse(*readClock)->DateText(), QStringLiteral("05/04/26"));
-
-    CTagDatabase tags;
-    CBZMsg message;
-    message.number = 12;
-    message.activeText.SetText("LINE 3 STOPPED");
-    ASSERT_TRUE(comm.WriteMessage(message, false, tags));
-    CBZMsg powerUp;
-    powerUp.type = MSG_TYPE_POWER_UP;
-    powerUp.number = 1;
-    powerUp.activeText.SetText("READY");
-    ASSERT_TRUE(comm.WriteMessage(powerUp, true, tags));
-    EXPECT_EQ(comm.ListMessages(false), std::optional<std::vector<quint16>>(std::vector<quint16>{12}));
-    EXPECT_EQ(comm.ListMessages(true), std::optional<std::vector<quint16>>(std::vector<quint16>{65001}));
-    const std::optional<QByteArray> image = comm.ReadMessage(12);
-    ASSERT_TRUE(image.has_value());
-    EXPECT_TRUE(image->contains("LINE 3 STOPPED"));
-    ASSERT_TRUE(comm.DeleteMessage(12));
-    EXPECT_EQ(comm.ListMessages(false), std::optional<std::vector<quint16>>(std::vector<quint16>{}));
-
-    CTagList level;
-    level.index = 1;
-    level.name = QStringLiteral("LEVEL");
-    level.tagType = TAG_TYPE_INTERNAL;
-    level.dataType = UNSIGNED_INT_16;
-    level.hasInitialValue = true;
-    level.initialValue = {7, 0, 0, 0};
-    tags.Append(level);
-    CFixedPlcDriverHost noPlc({0, 0}, 0);
-    ASSERT_TRUE(comm.WriteTagDatabase(tags, noPlc));
-    const QString tagImage = m_test.Path(QStringLiteral("read.$ap"));
-    ASSERT_TRUE(comm.ReadTagDatabase(tagImage));
-    EXPECT_TRUE(ReadWholeFile(tagImage).contains("LEVEL"));
-
-    CMarqueeGroups groups;
-    groups.Append(CMarqueeComGroup::Marquee(1, QStringLiteral("PRESS 1"), CMarqueeComInfo()));
-    groups.Append(CMarqueeComGroup::Group(2, QStringLiteral("PRESSES"), {1}));
-    ASSERT_TRUE(comm.WriteGroups(groups));
-    const std::optional<CMarqueeGroups> readGroups = comm.ReadGroups();
-    ASSERT_TRUE(readGroups.has_value());
-    EXPECT_EQ(readGroups->Count(), 2);
-
-    const std::optional<QByteArray> test = comm.TestMemory(3);
-    ASSERT_TRUE(test.has_value());
-    EXPECT_EQ(test->left(1), QByteArray(1, '\0'));
-    EXPECT_EQ(comm.ReadPlcStatus(), std::optional<quint16>(0));
-    EXPECT_TRUE(comm.CopyRamToFlash());
-    EXPECT_TRUE(comm.CopyFlashToRam());
-    EXPECT_TRUE(comm.WarmStart());
-    EXPECT_TRUE(comm.ReadIdentification(103).has_value());
-
-    // A PLC driver upload shows in the marquee's information.
-    const QString driver = m_test.Path(QStringLiteral("MODRTU_A1"));
-    WriteWholeFile(driver + QStringLiteral(".vdr"), PlcDriverFile{0x10, 0x01, 'A', 1, QByteArray(700, 'd')}.Bytes());
-    comm.Connection().SetPlcNum(1);
-    EXPECT_EQ(comm.Connection().UploadDriverExecToPanel(driver, nullptr, true, QStringLiteral(".vdr"), 0), 0);
-    const std::optional<MarqueeInfo> after = comm.ReadMarqueeInfo();
-    ASSERT_TRUE(after.has_value());
-    EXPECT_EQ(after->Plc1DriverId(), (std::array<quint8, 2>{0x10, 0x01}));
-    EXPECT_LT(after->FreeMemory(), after->TotalUserMemory());
-    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
-}
-
-TEST_F(CommSimTest, TagValuesAttributesAddressesAndFilesRoundTripOverTcp)
-{
-    RunningSim sim({});
-    ASSERT_NE(sim.Port(), 0);
-    UseTcp(sim);
-    CCommInterface comm;
-
-    // Tag values: the database image names a word tag 3; 55 writes it, 85/56 monitor it.
-    CTagDatabase tags;
-    CTagList word;
-    word.index = 3;
-    word.name = QStringLiteral("SPEED");
-    word.tagType = TAG_TYPE_INTERNAL;
-    word.dataType = UNSIGNED_INT_16;
-    word.hasInitialValue = true;
-    word.initialValue = {0x34, 0x12, 0, 0};
-    tags.Append(word);
-    CFixedPlcDriverHost noPlc({0, 0}, 0);
-    ASSERT_TRUE(comm.WriteTagDatabase(tags, noPlc));
-    const std::optional<std::vector<TagValueRecord>> initial = comm.ReadTagValueRecords({}, TagValueWidthsOf(tags));
-    ASSERT_TRUE(initial.has_value());
-    ASSERT_EQ(initial->size(), 1u);
-    EXPECT_EQ(initial->front().value, B({0x34, 0x12}));
-    ASSERT_TRUE(comm.WriteTagValue(B({1, 0, 3, 0x78, 0x56})));
-    ASSERT_TRUE(comm.MonitorRegisters(B({1, 3, 0})).has_value());
-    EXPECT_EQ(comm.ReadTagValues(B({1, 0, 3})), std::optional<QByteArray>(B({1, 0, 3, 0x78, 0x56})));
-
-    // PLC attributes go without the file header and come back behind the driver's identifiers.
-    const QString attributes = m_test.Path(QStringLiteral("plant.atr"));
-    WriteWholeFile(attributes, QByteArray(32, '\0') + QByteArray("SLAVE 1 9600 8N1"));
-    ASSERT_TRUE(comm.WritePlcAttributes(1, attributes));
-    const QString readBack = m_test.Path(QStringLiteral("plant.$tr"));
-    ASSERT_TRUE(comm.ReadPlcAttributes(1, readBack));
-    EXPECT_TRUE(ReadWholeFile(readBack).contains("SLAVE 1 9600 8N1"));
-
-    ASSERT_TRUE(comm.WriteEthernetText("192.168.1.50"));
-    EXPECT_TRUE(comm.ReadIdentification(103).has_value());
-    EXPECT_TRUE(comm.ReadIdentification(119).has_value());
-    ASSERT_TRUE(comm.WriteEthernetOption(1, QByteArray(16, '\x01')));
-    ASSERT_TRUE(comm.WriteFile(QByteArray(450, 'f')));
-    ASSERT_TRUE(comm.SendFileCommand(2));
-    EXPECT_TRUE(comm.FirmwareStep(62, {}));
-
-    // A new group and unit: the marquee answers the new address only.
-    ASSERT_TRUE(comm.SetGroupAndUnit(0x2005));
-    App().SetGroupAndUnit(0x2005);
-    CCommInterface renamed;
-    EXPECT_TRUE(renamed.ReadMarqueeInfo().has_value());
-    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
+    ExerciseCommands();
+    ExerciseValuesAttributesAndAddresses();
 }
 
 // Copies bytes between two pseudo-terminals, so that the editor's serial port
@@ -221,7 +225,7 @@ private:
     std::thread m_thread;
 };
 
-TEST_F(CommSimTest, CommandsTravelOverASerialLine)
+TEST_F(CommSimTest, EveryKindOfCommandTravelsOverASerialLine)
 {
     NullModemCable cable;
     ASSERT_TRUE(cable.EditorSide().IsOpen() && cable.MarqueeSide().IsOpen());
@@ -230,14 +234,8 @@ TEST_F(CommSimTest, CommandsTravelOverASerialLine)
     ASSERT_TRUE(sim.WaitForOutput("serial on"));
     App().SetCommMode(CommMode::Serial);
     App().SetSerialPortName(cable.EditorSide().DeviceName());
-    CCommInterface comm;
-    const std::optional<MarqueeInfo> info = comm.ReadMarqueeInfo();
-    ASSERT_TRUE(info.has_value()) << Shown().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(info->TypeCode(), 209);
-    ASSERT_TRUE(comm.WriteProjectAttributes(AttributesImage()));
-    const QString attributesFile = m_test.Path(QStringLiteral("serial.$mq"));
-    ASSERT_TRUE(comm.ReadProjectAttributes(attributesFile));
-    EXPECT_EQ(ReadWholeFile(attributesFile).size(), 64);
+    ExerciseCommands();
+    ExerciseValuesAttributesAndAddresses();
 }
 
 TEST_F(CommSimTest, TheQZEtherCardReachesItsPanelOverTcp)
