@@ -1,5 +1,7 @@
 // Arbitrary received bytes as reply and as request frames: never a crash or a
-// read past the data; a complete frame encodes back to the bytes it came from.
+// read past the data; a complete reply encodes back to the bytes it came from,
+// and a complete request to a frame that parses to the same request (reserved
+// flag bits are not carried).
 #include <cstddef>
 #include <cstdint>
 
@@ -13,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         commframe::EncodeReply(reply.reply) != bytes.left(reply.consumed))
         __builtin_trap();
     const commframe::ParsedRequest request = commframe::ParseRequest(bytes);
-    if (request.state == commframe::ParseState::Complete && request.request.kind == CommRequestKind::Command &&
-        commframe::EncodeRequest(request.request) != bytes.left(request.consumed))
-        __builtin_trap();
+    if (request.state == commframe::ParseState::Complete) {
+        const commframe::ParsedRequest again = commframe::ParseRequest(commframe::EncodeRequest(request.request));
+        if (again.state != commframe::ParseState::Complete || !(again.request == request.request))
+            __builtin_trap();
+    }
     return 0;
 }
