@@ -223,7 +223,7 @@ bool CCommInterface::WaitForTransfer(bool broadcast)
 
 void CCommInterface::ReportCommError(int status, int command)
 {
-    if (status == 0)
+    if (status == 0 || m_silent)
         return;
     const int systemError = errno;
     const CCorvelMarqueeApp* app = CCorvelMarqueeApp::Instance();

@@ -165,5 +165,7 @@ private:
     quint32 m_expectedBytes = 0;
     // While an operation moves the bar itself, single commands leave it alone.
     bool m_barHeld = false;
+    // A read that may fail without a word (the write's port pre-check).
+    bool m_silent = false;
     int m_lastWaitPasses = 0;
 };

@@ -3,12 +3,15 @@
 #include <QFile>
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <QSaveFile>
 
 #include "app/messageids.h"
 #include "app/showmessage.h"
 #include "comm/checksummedimage.h"
 #include "comm/comminterface.h"
+
+#include <utility>
 #include "comm/filepackets.h"
 #include "platform/textprogressctrl.h"
 
@@ -75,8 +78,10 @@ bool CCommInterface::WarmStart()
 bool CCommInterface::ReadProjectAttributes(const QString& path, bool silent)
 {
     QByteArray reply;
+    const bool wasSilent = std::exchange(m_silent, silent);
     const bool read = Exchange(kReadProjectAttributes, {}, kProjectAttributesCapacity, &reply)
                       && WriteReplyFile(path, reply);
+    m_silent = wasSilent;
     if (!read && !silent)
         ShowMessage(IDS_ERR_C22_UNABLE_TO_READ_SYSTEM_ATTRIBUTES, MessageBoxType::Ok | MessageBoxType::IconError);
     return read;

@@ -149,9 +149,11 @@ TEST_F(CommOperationsTest, ReadProjectAttributesWritesTheReplyToTheFile)
     ASSERT_TRUE(comm.ReadProjectAttributes(path));
     ExpectSameBytes(ReadWholeFile(path), B({1, 2, 3, 4}));
     marquee.SetStatus(6, kCommTimeOut);
+    // The silent read (the write's port pre-check) shows nothing at all.
     EXPECT_FALSE(comm.ReadProjectAttributes(path, true));
-    EXPECT_EQ(Shown().size(), 1);  // only the time-out box
+    EXPECT_TRUE(Shown().isEmpty());
     EXPECT_FALSE(comm.ReadProjectAttributes(path));
+    ASSERT_EQ(Shown().size(), 2);  // the time-out box, then C22
     EXPECT_EQ(Shown().last(), QStringLiteral("Error C22:  Unable to read System Attributes from Marquee."));
 }
 

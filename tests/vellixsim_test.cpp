@@ -173,7 +173,6 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"FirmwareUpgradeFinish", Command(63), 0, {}},
         CommandCase{"FileCommand", Command(105, B({1})), 0, {}},
         CommandCase{"Identification", Command(119), 0, QByteArray("VELLIX-SIM          ")},
-        CommandCase{"NoProjectAttributes", Command(6), kImageNotFound, {}},
         CommandCase{"NoMessage", Command(49, B({0x00, 0x05})), kImageNotFound, {}},
         CommandCase{"NoPlcAttributes", WithPlc(Command(92), 1), kImageNotFound, {}},
         CommandCase{"NoTagDatabase", Command(98), kImageNotFound, {}},
@@ -348,12 +347,25 @@ TEST_F(SimMarqueeTest, ClearMemoryErasesTheProgram)
     ASSERT_EQ(Status(Command(100, GroupPacket(1, 3, 1, 1, 'g'))), 0);
 
     ASSERT_EQ(Status(Command(11, Repeated(6, '\x01'))), 0);
-    EXPECT_EQ(Status(Command(6)), kImageNotFound);
+    EXPECT_NE(Data(Command(6)), CheckedImage("attributes"));
     EXPECT_EQ(Status(Command(49, B({0x00, 0x03}))), kImageNotFound);
     EXPECT_EQ(Status(Command(98)), kImageNotFound);
     EXPECT_EQ(Status(Command(101, B({1, 1}))), kImageNotFound);
     EXPECT_EQ(Data(Command(53, B({0x00, 0x01, 0xFF, 0xDC}))), QByteArray());
     EXPECT_EQ(Hex(Info().mid(22, 4)), Hex(LE32(0)));
+}
+
+TEST_F(SimMarqueeTest, AMarqueeWithoutAProgramAnswersItsFactoryAttributes)
+{
+    // An Ondrel sign: the 66-byte record, its own length first, layout 2,
+    // format version 2 at 46, the CRC of the first 64 bytes last.
+    const QByteArray record = Data(Command(6));
+    ASSERT_EQ(record.size(), 66);
+    EXPECT_EQ(Hex(record.left(3)), Hex(B({66, 0, 2})));
+    EXPECT_EQ(record[46], 2);
+    quint16 crc = 0;
+    CSerialComm::CalculateChecksum(1, reinterpret_cast<const quint8*>(record.constData()), 64, &crc);
+    EXPECT_EQ(Hex(record.right(2)), Hex(B({crc & 0xFF, crc >> 8})));
 }
 
 TEST_F(SimMarqueeTest, FlashKeepsACopyOfTheProgram)
@@ -362,7 +374,7 @@ TEST_F(SimMarqueeTest, FlashKeepsACopyOfTheProgram)
     ASSERT_EQ(Status(Command(7, attributes)), 0);
     ASSERT_EQ(Status(Command(60)), 0);
     ASSERT_EQ(Status(Command(11, Repeated(6, '\x01'))), 0);
-    ASSERT_EQ(Status(Command(6)), kImageNotFound);
+    ASSERT_NE(Data(Command(6)), attributes);
     ASSERT_EQ(Status(Command(61)), 0);
     EXPECT_EQ(Data(Command(6)), attributes);
 }

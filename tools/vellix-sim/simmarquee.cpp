@@ -4,7 +4,10 @@
 
 #include <utility>
 
+#include "comm/checksummedimage.h"
 #include "platform/littleendian.h"
+#include "platform/panel.h"
+#include "project/projectattributes.h"
 #include "platform/plcdriverfile.h"
 #include "tools/vellix-sim/simbytes.h"
 #include "tools/vellix-sim/simcheckedimage.h"
@@ -138,7 +141,7 @@ CSimMarquee::Answer CSimMarquee::ActOnCommand(const CommRequest& request)
     case kClearMemory:
         return ClearMemory(payload);
     case kReadProjectAttributes:
-        return Stored(program.projectAttributes);
+        return ProjectAttributes();
     case kWriteProjectAttributes:
         return WriteProjectAttributes(payload);
     case kReadClock:
@@ -234,6 +237,18 @@ CSimMarquee::Answer CSimMarquee::Upload(const CommRequest& chunk)
 bool CSimMarquee::Fits(qsizetype removedBytes, qsizetype addedBytes) const
 {
     return m_state.program.Size() - removedBytes + addedBytes <= SimProgram::kCapacity;
+}
+
+CSimMarquee::Answer CSimMarquee::ProjectAttributes() const
+{
+    if (!m_state.program.projectAttributes.isEmpty())
+        return Ok(m_state.program.projectAttributes);
+    // A sign without a program still has its factory settings.
+    const CPanel panel(1);
+    const bool extended = panel.IsQuorraMarquee(m_settings.typeCode) || panel.IsOndrelMarquee(m_settings.typeCode);
+    CProjectAttributes defaults;
+    defaults.SetDefaults(extended);
+    return Ok(SealChecksummedImage(defaults.BuildRecord(extended)));
 }
 
 CSimMarquee::Answer CSimMarquee::Stored(const QByteArray& image)

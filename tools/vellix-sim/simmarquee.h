@@ -51,6 +51,7 @@ private:
     bool Fits(qsizetype removedBytes, qsizetype addedBytes) const;
 
     Answer ClearMemory(const QByteArray& payload);
+    Answer ProjectAttributes() const;
     Answer WriteProjectAttributes(const QByteArray& image);
     Answer SetClock(const QByteArray& record);
     Answer MemoryTest(const QByteArray& payload) const;
