@@ -37,6 +37,8 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "           --connection localhost|tcp:HOST:PORT|serial:DEVICE [--group G --unit U]\n"
                 "               one operation on a connected marquee; info prints its model,\n"
                 "               revisions and memory, clock its time and date\n"
+                "  marquee write FILE.vlx --connection C [--group G --unit U]\n"
+                "               write a project into the marquee, replacing its program\n"
                 "  plc list     the PLC drivers installed: name, manufacturer, identifiers\n"
                 "               (family/model, hex), kind, map bytes, library\n"
                 "  plc check DRIVER ADDRESS... [--atr FILE]\n"

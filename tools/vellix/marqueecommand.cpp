@@ -11,13 +11,14 @@
 #include "comm/comminterface.h"
 #include "comm/connectionsettings.h"
 #include "comm/marqueeinfo.h"
+#include "marqueewrite.h"
 
 namespace {
 
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: vellix marquee info|clock [--set now]|reboot|clear|ram-to-flash|flash-to-ram\n"
+                 "usage: vellix marquee info|clock [--set now]|reboot|clear|ram-to-flash|flash-to-ram|write FILE.vlx\n"
                  "           --connection localhost|tcp:HOST:PORT|serial:DEVICE [--group G --unit U]\n");
     return 2;
 }
@@ -90,7 +91,10 @@ int Info(CCorvelMarqueeApp& app, CCommInterface& comm)
     for (const auto& [name, bytes] : memory)
         Print(QStringLiteral("%1\t%2").arg(QString::fromLatin1(name)).arg(bytes));
     const auto plc1 = info->Plc1DriverId();
-    Print(QStringLiteral("PLC Driver\t%1/%2 revision %3").arg(plc1[0]).arg(plc1[1]).arg(info->Plc1DriverRevision()));
+    Print(QStringLiteral("PLC Driver\t%1/%2 revision %3")
+              .arg(plc1[0])
+              .arg(plc1[1])
+              .arg(QChar::fromLatin1(char(info->Plc1DriverRevision()))));
     return 0;
 }
 
@@ -116,7 +120,8 @@ int RunMarqueeCommand(CCorvelMarqueeApp& app, const QStringList& given)
     const QString group = TakeOption(arguments, QStringLiteral("--group"));
     const QString unit = TakeOption(arguments, QStringLiteral("--unit"));
     const bool setClock = TakeOption(arguments, QStringLiteral("--set")) == QLatin1String("now");
-    if (arguments.size() != 1 || connection.isEmpty())
+    const bool write = arguments.value(0) == QLatin1String("write");
+    if (arguments.size() != (write ? 2 : 1) || connection.isEmpty())
         return Usage();
     app.SetPersistSettings(false);
     if (!UseConnection(app, connection)) {
@@ -140,6 +145,8 @@ int RunMarqueeCommand(CCorvelMarqueeApp& app, const QStringList& given)
         {QStringLiteral("ram-to-flash"), [&comm] { return comm.CopyRamToFlash(); }},
         {QStringLiteral("flash-to-ram"), [&comm] { return comm.CopyFlashToRam(); }},
     };
+    if (write)
+        return RunMarqueeWrite(app, comm, arguments[1]);
     if (verb == QLatin1String("info"))
         return Info(app, comm);
     if (verb == QLatin1String("clock"))

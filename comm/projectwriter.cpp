@@ -1,0 +1,346 @@
+#include "comm/projectwriter.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "app/corvelmarqueeapp.h"
+#include "app/messageids.h"
+#include "app/showmessage.h"
+#include "comm/comminterface.h"
+#include "comm/marqueeinfo.h"
+#include "messages/bzmsg.h"
+#include "messages/bzmsglist.h"
+#include "platform/textprogressctrl.h"
+#include "project/projectattributes.h"
+#include "tags/plcdrivermanager.h"
+#include "tags/tagdatabase.h"
+#include "tags/tagimage.h"
+
+namespace {
+
+constexpr int kFinalizingSeconds = 30;
+constexpr quint8 kFinishFileValue = 2;
+
+// Waits a second while the window keeps answering, as the command layer does.
+void WaitOneSecond()
+{
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The bytes of one message list as the marquee stores them.
+quint32 MessageListBytes(const CBZMsgList& list, const CTagDatabase& tags, bool networkAddressing)
+{
+    quint32 bytes = 0;
+    for (const CBZMsg& message : list.Messages()) {
+        const std::optional<QByteArray> record =
+            message.BuildRecord(true, MessageRecordContext::For(message.triggerTag, tags, networkAddressing));
+        if (record)
+            bytes += quint32(record->size());
+    }
+    return bytes;
+}
+
+}  // namespace
+
+CProjectWriter::CProjectWriter(CCorvelMarqueeApp& app, CCommInterface& comm, CTextProgressCtrl* progress)
+    : m_app(app),
+      m_comm(comm),
+      m_progress(progress),
+      m_secondWait(WaitOneSecond),
+      m_sizeOfProject([&app] { return ProjectBytes(app); })
+{
+}
+
+quint32 CProjectWriter::ProjectBytes(CCorvelMarqueeApp& app)
+{
+    const bool network = app.IsNetworkAddressing();
+    quint32 bytes = quint32(app.Attributes().BuildRecord(app.IsExtendedDevice()).size());
+    bytes += MessageListBytes(app.Messages(), app.Tags(), network);
+    bytes += MessageListBytes(app.PowerUpMessages(), app.Tags(), network);
+    if (!app.Tags().IsEmpty()) {
+        if (const auto packets = CTagImage::BuildTagDatabasePackets(app.Tags(), app.PlcDrivers())) {
+            for (const QByteArray& packet : *packets)
+                bytes += quint32(packet.size());
+        }
+        bytes += quint32(CTagImage::BuildInitialValuesImage(app.Tags()).size());
+    }
+    return bytes;
+}
+
+void CProjectWriter::Status(const QString& text) const
+{
+    if (m_statusSink)
+        m_statusSink(text);
+}
+
+void CProjectWriter::Abort()
+{
+    if (m_abortEnabled)
+        m_comm.Abort();
+}
+
+ProjectWriteResult CProjectWriter::Fail(ProjectWriteResult result)
+{
+    Status(MessageText(IDS_ERR_C58_OPERATION_CANNOT_BE_PERFORMED));
+    m_abortEnabled = false;
+    result.success = false;
+    return result;
+}
+
+ProjectWriteResult CProjectWriter::Write()
+{
+    ProjectWriteResult result;
+    const bool qzEther = m_app.GetCommMode() == CommMode::QZEther;
+    // Without its configuration the card cannot reach the marquee; nothing more to say.
+    if (qzEther && !PrepareQZEther())
+        return result;
+    m_abortEnabled = true;
+    m_comm.SetProgress(m_progress);
+    m_comm.SetStatusSink(m_statusSink);
+    if (m_progress) {
+        m_progress->SetRange(1, 100);
+        m_progress->SetStep(10);
+    }
+    Status(QStringLiteral("Checking Marquee connection..."));
+    if (!CheckPorts())
+        return Fail(result);
+
+    Status(QStringLiteral("Getting Marquee information..."));
+    const std::optional<MarqueeInfo> info = m_comm.ReadMarqueeInfo();
+    if (!info || !CheckModel(*info))
+        return Fail(result);
+    const bool hasUserFlash = info->HasUserFlash();
+
+    // Clearing is the point of no return: a project that cannot fit is refused before it.
+    if (!FitsInMarquee(*info))
+        return Fail(result);
+    Status(QStringLiteral("Writing start uploading command..."));
+    if (!m_comm.StartOfWrite())
+        return Fail(result);
+    Status(QStringLiteral("Clearing Marquee memory..."));
+    if (!m_comm.ClearMemory())
+        return Fail(result);
+
+    CPlcDriverManager& drivers = m_app.PlcDrivers();
+    if (!WriteDriver(1) || (drivers.HasSecondPlc() && !WriteDriver(2)))
+        return Fail(result);
+    if (!WritePlcAttributes())
+        return Fail(result);
+
+    Status(QStringLiteral("Writing tag database to Marquee..."));
+    if (!m_app.Tags().IsEmpty() && !m_comm.WriteTagDatabase(m_app.Tags(), drivers))
+        return Fail(result);
+
+    Status(QStringLiteral("Writing project attributes to Marquee..."));
+    if (!m_comm.WriteProjectAttributes(m_app.Attributes().BuildRecord(m_app.IsExtendedDevice())))
+        return Fail(result);
+
+    Status(QStringLiteral("Writing Messages to the Marquee..."));
+    if (!m_comm.WriteMessages(m_app.Messages(), false, m_app.Tags()))
+        return Fail(result);
+    Status(QStringLiteral("Writing Power-Up Messages"));
+    if (!m_comm.WriteMessages(m_app.PowerUpMessages(), true, m_app.Tags()))
+        return Fail(result);
+
+    const bool quorra = m_app.IsQuorraMarquee();
+    if (quorra || m_app.IsOndrelMarquee()) {
+        Status(QStringLiteral("Writitng Marquee Info..."));
+        if (!m_comm.WriteGroups(m_app.Groups()))
+            return Fail(result);
+    }
+
+    ShowMarqueeMemory(result);
+    if (!WarmStart(result))
+        return Fail(result);
+    CopyToFlash(hasUserFlash);
+    if (qzEther)
+        CommitEthernetConfiguration();
+
+    if (quorra) {
+        if (!m_comm.SendFileCommand(kFinishFileValue))
+            return Fail(result);
+        Finalize();
+    }
+
+    if (m_progress)
+        m_progress->SetPos(100);
+    Status(QStringLiteral("Operation complete - project written to the Marquee."));
+    m_abortEnabled = false;
+    result.success = true;
+    return result;
+}
+
+bool CProjectWriter::PrepareQZEther()
+{
+    CPlcDriverManager& drivers = m_app.PlcDrivers();
+    if (drivers.IsConfigurationInitialized())
+        return true;
+    ShowMessage(IDS_ETHERNET_NOT_CONFIGURED, MessageBoxType::Ok | MessageBoxType::IconInformation);
+    return drivers.InitializeConfiguration();
+}
+
+void CProjectWriter::CommitEthernetConfiguration()
+{
+    m_abortEnabled = false;
+    Status(QStringLiteral("Sending ethernet configuration data to Marquee..."));
+    CPlcDriverManager& drivers = m_app.PlcDrivers();
+    const int plcs = drivers.HasSecondPlc() ? 2 : 1;
+    for (int plc = 1; plc <= plcs; ++plc) {
+        if (drivers.Kind(plc) == PlcDriverKind::ConfigurationLibrary)
+            drivers.CommitToPanel(plc);
+    }
+    m_abortEnabled = true;
+}
+
+bool CProjectWriter::CheckPorts()
+{
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        return true;
+    const QString path = folder.filePath(QStringLiteral("marquee.klq"));
+    if (!m_comm.ReadProjectAttributes(path, true))
+        return false;
+    CProjectAttributes marquee;
+    const bool extended = m_app.IsExtendedDevice();
+    // An unreadable record counts as the first port, as old marquees report it.
+    const std::uint8_t marqueePort =
+        marquee.Load(path, extended) ? marquee.Port(PortRole::COMPUTER_INTERFACE) : std::uint8_t(PORT_COM1);
+    if (marqueePort == m_app.Attributes().Port(PortRole::COMPUTER_INTERFACE))
+        return true;
+    // OK continues, Cancel aborts the write.
+    return ShowMessage(IDS_ERR_E59_PORTS_MISMATCH, MessageBoxType::OkCancel | MessageBoxType::IconWarning) ==
+           MessageBoxButton::Ok;
+}
+
+bool CProjectWriter::CheckModel(const MarqueeInfo& info)
+{
+    if (info.TypeCode() == m_app.DeviceType())
+        return true;
+    ShowMessage(IDS_DEVICE_CONNECTED_IS_NOT_A, MessageBoxType::Ok | MessageBoxType::IconError,
+                m_app.Panel().ModelName(m_app.DeviceType()));
+    return false;
+}
+
+bool CProjectWriter::FitsInMarquee(const MarqueeInfo& info)
+{
+    const quint32 needed = m_sizeOfProject();
+    if (needed <= info.TotalUserMemory())
+        return true;
+    ShowMessageText(QStringLiteral("The project needs %1 bytes of marquee memory; the marquee has %2.\n"
+                                   "The marquee was not cleared.")
+                        .arg(needed)
+                        .arg(info.TotalUserMemory()),
+                    MessageBoxType::Ok | MessageBoxType::IconError);
+    return false;
+}
+
+bool CProjectWriter::WriteDriver(int plc)
+{
+    const QString file = m_app.PlcDrivers().DriverFilePath(plc, m_app.PlcDriverUploadFolder());
+    // A PLC without a marquee-side driver file has nothing to send.
+    if (file.isEmpty())
+        return true;
+    const QString step =
+        plc == 1 ? QStringLiteral("Writing PLC driver to Marquee...") : QStringLiteral("Writing PLC 2 driver to Marquee...");
+    const QFileInfo driver(file);
+    Status(step + QLatin1Char(' ') + driver.fileName());
+    m_comm.Connection().SetPlcNum(plc);
+    if (m_progress)
+        m_progress->SetShowText(true);
+    const QString withoutExtension = driver.path() + QLatin1Char('/') + driver.completeBaseName();
+    const int status = m_comm.Connection().UploadDriverExecToPanel(
+        withoutExtension, m_progress, true, QLatin1Char('.') + driver.suffix(), 0);
+    if (m_progress)
+        m_progress->SetShowText(false);
+    m_comm.Connection().SetPlcNum(1);
+    if (status == 0)
+        return true;
+    m_comm.ReportCommError(status, 0);
+    ShowMessage(plc == 1 ? IDS_ERR_C05_UNABLE_TO_UPDATE_PLC_DRIVER : IDS_ERR_C06_UNABLE_TO_UPDATE_PLC2_DRIVER,
+                MessageBoxType::Ok | MessageBoxType::IconInformation);
+    return false;
+}
+
+bool CProjectWriter::WritePlcAttributes()
+{
+    CPlcDriverManager& drivers = m_app.PlcDrivers();
+    Status(QStringLiteral("Writing PLC attributes to the Marquee..."));
+    if (!m_comm.WritePlcAttributes(1, drivers.AtrPath(1))) {
+        ShowMessage(IDS_ERR_C07_PLC_ATTRIBUTES_NOT_WRITTEN, MessageBoxType::Ok | MessageBoxType::IconError);
+        return false;
+    }
+    if (!drivers.HasSecondPlc())
+        return true;
+    Status(QStringLiteral("Writing PLC 2 attributes to the Marquee..."));
+    if (!m_comm.WritePlcAttributes(2, drivers.AtrPath(2))) {
+        ShowMessage(IDS_ERR_C08_PLC2_ATTRIBUTES_NOT_WRITTEN, MessageBoxType::Ok | MessageBoxType::IconError);
+        return false;
+    }
+    return true;
+}
+
+void CProjectWriter::ShowMarqueeMemory(ProjectWriteResult& result)
+{
+    const std::optional<MarqueeInfo> info = m_comm.ReadMarqueeInfo();
+    if (!info) {
+        Status(MessageText(IDS_ERR_C58_OPERATION_CANNOT_BE_PERFORMED));
+        return;
+    }
+    result.totalMemory = QString::number(info->TotalUserMemory());
+    result.freeMemory = QString::number(info->FreeMemory());
+    result.firmwareRevision = info->FirmwareVersionText();
+}
+
+bool CProjectWriter::WarmStart(ProjectWriteResult& result)
+{
+    m_abortEnabled = false;
+    Status(QStringLiteral("Checking PLC status..."));
+    if (!m_comm.ReadPlcStatus())
+        return false;
+    Status(QStringLiteral("Warm starting Marquee..."));
+    if (!m_comm.WarmStart())
+        return false;
+    const std::optional<quint16> plcStatus = m_comm.ReadPlcStatus();
+    if (!plcStatus)
+        return false;
+    m_abortEnabled = true;
+    if (*plcStatus == 0)
+        result.plcLink = QStringLiteral("Connected");
+    return true;
+}
+
+void CProjectWriter::CopyToFlash(bool hasUserFlash)
+{
+    const bool copy = m_app.IsQuorraMarquee() ||
+                      (hasUserFlash && ShowMessage(IDS_ASK_TRANSFER_PROGRAM_TO_FLASH,
+                                                   MessageBoxType::YesNo | MessageBoxType::IconQuestion) ==
+                                           MessageBoxButton::Yes);
+    if (!copy)
+        return;
+    m_abortEnabled = false;
+    Status(QStringLiteral("Transferring user program to Flash..."));
+    // A failed copy leaves the program in RAM, which still runs: the write goes on.
+    if (!m_comm.CopyRamToFlash())
+        ShowMessage(IDS_ERR_C11_FLASH_SMALLER_THAN_RAM, MessageBoxType::Ok | MessageBoxType::IconError);
+    m_abortEnabled = true;
+}
+
+void CProjectWriter::Finalize()
+{
+    if (m_app.GetCommMode() == CommMode::Serial)
+        ShowMessage(IDS_EXIT_SETUP_MODE, MessageBoxType::Ok | MessageBoxType::IconInformation);
+    Status(QStringLiteral("Finalizing 'Write Program To Marquee'..."));
+    if (m_progress) {
+        m_progress->SetRange(0, kFinalizingSeconds);
+        m_progress->SetStep(1);
+    }
+    for (int second = 0; second < kFinalizingSeconds; ++second) {
+        m_secondWait();
+        if (m_progress)
+            m_progress->StepIt();
+    }
+}
