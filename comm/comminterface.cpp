@@ -20,18 +20,6 @@ namespace {
 constexpr int kPollSliceMilliseconds = 20;
 constexpr quint16 kLocalHostPort = 10001;
 
-void LetEventsRun()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app && app->thread() == QThread::currentThread())
-        QCoreApplication::processEvents();
-}
-
-QString PercentText(int percent)
-{
-    return QString::asprintf("%d%%", percent);
-}
-
 }  // namespace
 
 CCommInterface::CCommInterface() = default;
@@ -198,16 +186,16 @@ bool CCommInterface::WaitForTransfer(bool broadcast)
                 const auto percent = int(std::min<quint64>(
                     100, quint64(m_connection.GetAmountOfDataSent()) * 100 / m_expectedBytes));
                 m_progress->SetPos(percent);
-                m_progress->SetWindowText(PercentText(percent));
+                m_progress->SetWindowText(CTextProgressCtrl::PercentText(percent));
             }
         }
-        LetEventsRun();
+        CTextProgressCtrl::LetCallerEventsRun();
         // A pass ends the moment the transfer does, so a short command costs
         // about as long as its exchange; the window stays live in between.
         const auto passEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitPassMilliseconds);
         while (!m_connection.WaitForTransferEnd(std::chrono::milliseconds(kPollSliceMilliseconds))
                && std::chrono::steady_clock::now() < passEnd)
-            LetEventsRun();
+            CTextProgressCtrl::LetCallerEventsRun();
     }
     if (m_progress && !m_barHeld)
         m_progress->SetPos(100);
@@ -250,5 +238,5 @@ void CCommInterface::SetBarPercent(int percent)
         return;
     m_progress->SetShowText(true);
     m_progress->SetPos(percent);
-    m_progress->SetWindowText(PercentText(percent));
+    m_progress->SetWindowText(CTextProgressCtrl::PercentText(percent));
 }

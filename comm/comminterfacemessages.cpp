@@ -5,6 +5,7 @@
 #include "comm/comminterface.h"
 #include "messages/bzmsg.h"
 #include "messages/bzmsglist.h"
+#include "platform/bigendian.h"
 #include "platform/textprogressctrl.h"
 #include "tags/tagdatabase.h"
 
@@ -22,8 +23,7 @@ constexpr quint16 kLastPowerUpNumber = kPowerUpNumberOffset + kMaxPowerUpMessage
 QByteArray Be16(quint16 value)
 {
     QByteArray bytes;
-    bytes.append(char(value >> 8));
-    bytes.append(char(value & 0xFF));
+    AppendBE16(bytes, value);
     return bytes;
 }
 
@@ -80,7 +80,7 @@ std::optional<std::vector<quint16>> CCommInterface::ListMessages(bool powerUp)
     std::vector<quint16> numbers;
     numbers.reserve(std::size_t(reply.size() / 2));
     for (qsizetype i = 0; i < reply.size(); i += 2)
-        numbers.push_back(quint16(quint8(reply[i]) << 8 | quint8(reply[i + 1])));
+        numbers.push_back(BE16At(reply, i));
     return numbers;
 }
 
@@ -105,6 +105,6 @@ bool CCommInterface::WriteMessages(const CBZMsgList& messages, bool powerUp, con
         SetBarPercent(i * 100 / count);
     }
     if (m_progress)
-        m_progress->SetWindowText(QStringLiteral("100%"));
+        m_progress->SetWindowText(CTextProgressCtrl::PercentText(100));
     return true;
 }

@@ -10,6 +10,7 @@
 #include "app/showmessage.h"
 #include "comm/checksummedimage.h"
 #include "comm/comminterface.h"
+#include "platform/bigendian.h"
 
 #include <utility>
 #include "comm/filepackets.h"
@@ -161,8 +162,7 @@ bool CCommInterface::SetGroupAndUnit(quint16 groupAndUnit)
     // The marquee's address is unknown until it has this one, so every
     // marquee on the line takes it.
     QByteArray request;
-    request.append(char(groupAndUnit >> 8));
-    request.append(char(groupAndUnit & 0xFF));
+    AppendBE16(request, groupAndUnit);
     return ExchangeWith(0, kSetGroupAndUnit, request, 0, nullptr);
 }
 

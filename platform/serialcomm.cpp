@@ -70,18 +70,6 @@ bool IsNetworkLink(CommLink link)
            || link == CommLink::EthernetModule;
 }
 
-void LetCallerEventsRun()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app && app->thread() == QThread::currentThread())
-        QCoreApplication::processEvents();
-}
-
-QString PercentText(int percent)
-{
-    return QStringLiteral("%1%").arg(percent);
-}
-
 }  // namespace
 
 CSerialComm::CSerialComm()
@@ -304,7 +292,7 @@ int CSerialComm::UploadDriverExecToPanel(const QString& path, CTextProgressCtrl*
         progress->SetRange(0, 100);
         progress->SetPos(0);
         progress->SetShowText(true);
-        progress->SetWindowText(PercentText(0));
+        progress->SetWindowText(CTextProgressCtrl::PercentText(0));
     }
 
     const bool needsOpen = !channel->IsOpen();
@@ -322,17 +310,17 @@ int CSerialComm::UploadDriverExecToPanel(const QString& path, CTextProgressCtrl*
         if (progress && percent != shown) {
             shown = percent;
             progress->SetPos(percent);
-            progress->SetWindowText(PercentText(percent));
+            progress->SetWindowText(CTextProgressCtrl::PercentText(percent));
         }
         // The Abort button of the caller's dialog has to stay live.
-        LetCallerEventsRun();
+        CTextProgressCtrl::LetCallerEventsRun();
     }
     JoinWorker();
 
     const int status = m_status.load();
     if (progress && status == kCommSuccess) {
         progress->SetPos(100);
-        progress->SetWindowText(PercentText(100));
+        progress->SetWindowText(CTextProgressCtrl::PercentText(100));
     }
     return status;
 }

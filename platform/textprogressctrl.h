@@ -23,6 +23,12 @@ public:
     virtual bool GetShowText() const = 0;
     virtual QString GetWindowText() const = 0;
 
+    // The text a bar shows for a percentage: "42%".
+    static QString PercentText(int percent) { return QStringLiteral("%1%").arg(percent); }
+    // Lets the window's events run while a transfer goes on, so that its
+    // Abort button stays live; only on the thread that owns the application.
+    static void LetCallerEventsRun();
+
 protected:
     CTextProgressCtrl() = default;
     CTextProgressCtrl(const CTextProgressCtrl&) = default;

@@ -20,14 +20,6 @@ constexpr PlcIdentifier kModbusRtu{0x10, 0x01};
 constexpr PlcIdentifier kDf1{0x01, 0x01};
 constexpr PlcIdentifier kControlLogix{0x01, 0x20};
 
-// Links every file of from into to, as an installation would place them.
-void LinkFiles(const QString& from, const QString& to, const QStringList& patterns)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& file : QDir(from).entryInfoList(patterns, QDir::Files))
-        QFile::link(file.absoluteFilePath(), QDir(to).filePath(file.fileName()));
-}
-
 class PlcDriverTest : public ::testing::Test {
 protected:
     PlcDriverTest()

@@ -56,16 +56,12 @@ QByteArray Z(const QByteArray& text)
     return out;
 }
 
-namespace {
-
 void LinkFiles(const QString& from, const QString& to, const QStringList& patterns)
 {
     QDir().mkpath(to);
     for (const QFileInfo& file : QDir(from).entryInfoList(patterns, QDir::Files))
         QFile::link(file.absoluteFilePath(), QDir(to).filePath(file.fileName()));
 }
-
-}  // namespace
 
 void InstallBuiltPlcDrivers(const QString& programFolder)
 {

@@ -36,6 +36,9 @@ QByteArray B(std::initializer_list<int> bytes);
 // A text and its 0 byte.
 QByteArray Z(const QByteArray& text);
 
+// Links the files of from that match patterns into to (made when missing).
+void LinkFiles(const QString& from, const QString& to, const QStringList& patterns);
+
 // Links the PLC drivers the build made (PLC_DLLs/*.so and QZEther.so) into
 // programFolder, as an installation places them beside the program.
 void InstallBuiltPlcDrivers(const QString& programFolder);

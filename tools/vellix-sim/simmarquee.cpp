@@ -9,7 +9,7 @@
 #include "platform/panel.h"
 #include "project/projectattributes.h"
 #include "platform/plcdriverfile.h"
-#include "tools/vellix-sim/simbytes.h"
+#include "platform/bigendian.h"
 #include "tools/vellix-sim/simcheckedimage.h"
 #include "tools/vellix-sim/siminforecord.h"
 #include "tools/vellix-sim/simstatus.h"

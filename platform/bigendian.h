@@ -4,8 +4,8 @@
 #include <cstdint>
 
 // A few of the marquee's command images carry numbers most significant byte
-// first (message identifiers, the new address, the memory test's value);
-// the rest of the wire is little-endian (platform/littleendian.h).
+// first (message identifiers, the new address, the memory test's value, the
+// group count); the rest of the wire is little-endian (platform/littleendian.h).
 inline void AppendBE16(QByteArray& out, unsigned value)
 {
     out.append(char((value >> 8) & 0xFFu));
