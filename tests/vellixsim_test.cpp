@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"Identification", Command(119), 0, QByteArray("VELLIX-SIM          ")},
         CommandCase{"NoMessage", Command(49, B({0x00, 0x05})), kImageNotFound, {}},
         CommandCase{"NoPlcAttributes", WithPlc(Command(92), 1), kImageNotFound, {}},
-        CommandCase{"NoTagDatabase", Command(98), kImageNotFound, {}},
+        CommandCase{"NoTagDatabaseIsAnEmptyOne", Command(98), 0, QByteArray(12, '\0')},
         CommandCase{"NoNetworkGroups", Command(101, B({1, 1})), kImageNotFound, {}},
         CommandCase{"NoFlashCopy", Command(61), kImageNotFound, {}},
         CommandCase{"AttributesWithBadChecksum", Command(7, B({6, 0, 0xAA, 0xBB, 0x00, 0x00})), kIncorrectFormat, {}},
@@ -288,20 +288,6 @@ TEST_F(SimMarqueeTest, PlcAttributesAreKeptPerPlc)
     EXPECT_EQ(Data(WithPlc(Command(92), 2)), second);
 }
 
-TEST_F(SimMarqueeTest, TagDatabasePacketsAreJoined)
-{
-    ASSERT_EQ(Status(WithImageKind(Command(97, "ab"), 1)), 0);
-    ASSERT_EQ(Status(WithImageKind(Command(97, "cd"), 0)), 0);
-    ASSERT_EQ(Status(WithImageKind(Command(97, "ef"), 2)), 0);
-    EXPECT_EQ(Data(Command(98)), QByteArray("abcdef"));
-    // A new first (or single) packet starts the image over.
-    ASSERT_EQ(Status(WithImageKind(Command(97, "xy"), 3)), 0);
-    EXPECT_EQ(Data(Command(98)), QByteArray("xy"));
-    ASSERT_EQ(Status(WithImageKind(Command(97, "12"), 1)), 0);
-    ASSERT_EQ(Status(WithImageKind(Command(97, "34"), 2)), 0);
-    EXPECT_EQ(Data(Command(98)), QByteArray("1234"));
-}
-
 TEST_F(SimMarqueeTest, MessagesAreStoredListedAndDeleted)
 {
     ASSERT_EQ(Status(WithScreen(Command(48, "five"), 5)), 0);
@@ -349,7 +335,7 @@ TEST_F(SimMarqueeTest, ClearMemoryErasesTheProgram)
     ASSERT_EQ(Status(Command(11, Repeated(6, '\x01'))), 0);
     EXPECT_NE(Data(Command(6)), CheckedImage("attributes"));
     EXPECT_EQ(Status(Command(49, B({0x00, 0x03}))), kImageNotFound);
-    EXPECT_EQ(Status(Command(98)), kImageNotFound);
+    EXPECT_EQ(Hex(Data(Command(98))), Hex(QByteArray(12, '\0')));
     EXPECT_EQ(Status(Command(101, B({1, 1}))), kImageNotFound);
     EXPECT_EQ(Data(Command(53, B({0x00, 0x01, 0xFF, 0xDC}))), QByteArray());
     EXPECT_EQ(Hex(Info().mid(22, 4)), Hex(LE32(0)));

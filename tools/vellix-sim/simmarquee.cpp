@@ -1,7 +1,5 @@
 #include "tools/vellix-sim/simmarquee.h"
 
-#include "tools/vellix-sim/simtagwidths.h"
-
 #include <utility>
 
 #include "comm/checksummedimage.h"
@@ -13,6 +11,8 @@
 #include "tools/vellix-sim/simcheckedimage.h"
 #include "tools/vellix-sim/siminforecord.h"
 #include "tools/vellix-sim/simstatus.h"
+#include "tools/vellix-sim/simtagdatabasereply.h"
+#include "tools/vellix-sim/simtagwidths.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ CSimMarquee::Answer CSimMarquee::ActOnCommand(const CommRequest& request)
     case kWriteTagDatabase:
         return WriteTagDatabasePacket(request.imageKind, payload);
     case kReadTagDatabase:
-        return Stored(program.tagDatabase);
+        return ReadTagDatabase();
     case kSetGroupAndUnit:
         return SetAddress(payload);
     case kWriteNetworkGroups:
@@ -249,11 +249,6 @@ CSimMarquee::Answer CSimMarquee::ProjectAttributes() const
     CProjectAttributes defaults;
     defaults.SetDefaults(extended);
     return Ok(SealChecksummedImage(defaults.BuildRecord(extended)));
-}
-
-CSimMarquee::Answer CSimMarquee::Stored(const QByteArray& image)
-{
-    return image.isEmpty() ? Fail(simstatus::kImageNotFound) : Ok(image);
 }
 
 CSimMarquee::Answer CSimMarquee::ClearMemory(const QByteArray& payload)
@@ -438,6 +433,14 @@ CSimMarquee::Answer CSimMarquee::WriteTagDatabasePacket(quint8 imageKind, const 
         return Fail(simstatus::kOutOfMemory);
     database = database.left(kept) + packet;
     return Changed();
+}
+
+CSimMarquee::Answer CSimMarquee::ReadTagDatabase() const
+{
+    // An empty database is a program like any other, answered with zero counts.
+    const SimProgram& program = m_state.program;
+    const std::optional<QByteArray> database = SimTagDatabaseReply(program.tagDatabase, program.tagInitialValues);
+    return database ? Ok(*database) : Fail(simstatus::kIncorrectFormat);
 }
 
 CSimMarquee::Answer CSimMarquee::SetAddress(const QByteArray& payload)

@@ -68,13 +68,12 @@ private:
     Answer ReadTagInitialValues() const;
     Answer WritePlcAttributes(int plcNum, const QByteArray& image);
     Answer WriteTagDatabasePacket(quint8 imageKind, const QByteArray& packet);
+    Answer ReadTagDatabase() const;
     Answer SetAddress(const QByteArray& payload);
     Answer WriteNetworkGroups(const QByteArray& packet);
     Answer ReadNetworkGroups(const QByteArray& payload) const;
     Answer WriteEthernetSetup(const QByteArray& payload);
     Answer WriteFilePacket(const QByteArray& packet);
-
-    static Answer Stored(const QByteArray& image);
 
     SimState m_state;
     // A registration packet after a value request starts a new list.

@@ -11,6 +11,6 @@ struct SimTagWidth {
     quint8 width = 0;
 };
 
-// Tags up to the first expression tag: an expression's compiled bytes carry
-// no length of their own, so what follows them cannot be found.
+// Every tag of the image, those after expression tags included; none when
+// the image cannot be walked to its end (SimTagDatabase::Parse).
 std::map<quint16, SimTagWidth> SimTagWidthsOf(const QByteArray& tagDatabaseImage);
