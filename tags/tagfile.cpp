@@ -6,27 +6,38 @@
 
 #include "app/showmessage.h"
 #include "tags/expressioncompiler.h"
+#include "tags/expressiontokenizer.h"
 #include "platform/littleendian.h"
 #include "tags/plcdriverhost.h"
 
 namespace {
 
-// Stored operand words: codes above this are not tokens of the language.
-constexpr std::uint16_t kHighestTokenCode = 40;
-constexpr std::uint16_t kTagOperandCode = 26;
-constexpr std::uint16_t kFirstShortConstantCode = 27;
-constexpr std::uint16_t kFirstLongConstantCode = 31;
-constexpr std::uint16_t kLastLongConstantCode = 35;
+// A stored word list that opens with "write tag, store" keeps the expression's
+// write tag, which the record has no field of its own for. The tokenizer never
+// produces the store code, so no typed expression starts this way.
+constexpr std::size_t kWriteTagPrefixWords = 3;
+// The offsets an IF carries in the compiled form.
+constexpr int kIfOffsetWords = 3;
 
-// Words that follow a code in the stored list: the tag index, or the
-// constant's value in one or two words.
-int ExtraWordsOf(std::uint16_t code)
+ExpressionWords WriteTagPrefix(const CTagList& tag)
 {
-    if (code == kTagOperandCode || (code >= kFirstShortConstantCode && code < kFirstLongConstantCode))
-        return 1;
-    if (code >= kFirstLongConstantCode && code <= kLastLongConstantCode)
-        return 2;
-    return 0;
+    if (tag.noWriteTag || tag.writeTagIndex == 0 || tag.writeTagIndex > 0xFFFF)
+        return {};
+    return {std::uint16_t(TOKEN_TAG), std::uint16_t(tag.writeTagIndex), std::uint16_t(TOKEN_STORE)};
+}
+
+// Takes the write tag off the front of words into the tag.
+void TakeWriteTagPrefix(std::span<const std::uint16_t> words, CTagList& tag)
+{
+    if (words.size() >= kWriteTagPrefixWords && words[0] == TOKEN_TAG && words[2] == TOKEN_STORE) {
+        tag.writeTagIndex = words[1];
+        tag.noWriteTag = false;
+        words = words.subspan(kWriteTagPrefixWords);
+    }
+    tag.operandWords = QList<std::uint16_t>(words.begin(), words.end());
+    // The list ends with its 0 word; the tag keeps the words before it.
+    if (!tag.operandWords.isEmpty() && tag.operandWords.last() == TOKEN_END)
+        tag.operandWords.removeLast();
 }
 
 void AppendText(QByteArray& out, const QString& text)
@@ -65,6 +76,8 @@ void AppendRecord(QByteArray& out, const CTagList& tag, CPlcDriverHost& drivers)
     if (tag.tagType == TAG_TYPE_EXPRESSION) {
         AppendU8(out, tag.noWriteTag ? 1 : 0);
         AppendText(out, tag.expressionText);
+        for (const std::uint16_t word : WriteTagPrefix(tag))
+            AppendU16(out, word);
         for (const std::uint16_t word : tag.operandWords)
             AppendU16(out, word);
         AppendU16(out, 0);
@@ -214,7 +227,33 @@ struct RecordLayout {
     bool hasTagType = true;
     bool hasIgnoredBytes = false;
     bool hasInitialValue = true;
+    // The marquee keeps an expression as its compiled words, without the text.
+    bool hasCompiledExpressions = false;
 };
+
+// An expression read back from the marquee has no text of its own: it is
+// written out from its words, with the names of the tags just read.
+void WriteMissingExpressionTexts(CTagDatabase& database)
+{
+    for (int position = 0; position < database.Size(); ++position) {
+        const CTagList& tag = database.Tags()[std::size_t(position)];
+        if (tag.tagType != TAG_TYPE_EXPRESSION || !tag.expressionText.isEmpty())
+            continue;
+        OpratOprandList nodes;
+        const ExpressionWords words(tag.operandWords.begin(), tag.operandWords.end());
+        if (!FromWords(words, nodes))
+            continue;
+        for (COpratOprand& node : nodes) {
+            if (node.tokenCode != TOKEN_TAG)
+                continue;
+            const CTagList* operand = database.FindTagByIndex(node.value);
+            node.tagName = operand ? operand->name : QString();
+        }
+        CTagList written = tag;
+        written.expressionText = RunsText(RenderExpression(nodes));
+        database.Replace(position, std::move(written));
+    }
+}
 
 constexpr qsizetype kIgnoredRecordBytes = 4;
 constexpr qsizetype kIgnoredVersion0HeaderBytes = 22;
@@ -234,7 +273,7 @@ private:
         return false;
     }
     bool ReadRecord(std::int32_t tagType, int mapBytes, const RecordLayout& layout, CTagList& tag);
-    bool ReadExpression(CTagList& tag);
+    bool ReadExpression(CTagList& tag, bool compiledWords);
     bool ReadInitialValue(CTagList& tag);
 
     CByteCursor m_cursor;
@@ -281,6 +320,7 @@ bool CTagFileReader::Read(bool fromMarquee, CTagDatabase& out)
     layout.hasTagType = !fromMarquee && version > 0;
     layout.hasIgnoredBytes = !fromMarquee && version < 2;
     layout.hasInitialValue = fromMarquee || version > 0;
+    layout.hasCompiledExpressions = fromMarquee;
 
     CTagDatabase database;
     // Every record takes at least a few bytes, so a count the data cannot hold
@@ -299,6 +339,8 @@ bool CTagFileReader::Read(bool fromMarquee, CTagDatabase& out)
             database.Append(std::move(tag));
         }
     }
+    if (fromMarquee)
+        WriteMissingExpressionTexts(database);
     out = std::move(database);
     return true;
 }
@@ -335,41 +377,52 @@ bool CTagFileReader::ReadRecord(std::int32_t tagType, int mapBytes, const Record
             return Fail(ReadFault::Truncated);
         tag.address = m_drivers.ReBuildAddress(tag.PlcNumber(), tag.mapData).value_or(QString());
     }
-    if (tagType == TAG_TYPE_EXPRESSION && !ReadExpression(tag))
+    if (tagType == TAG_TYPE_EXPRESSION && !ReadExpression(tag, layout.hasCompiledExpressions))
         return false;
     if (!m_cursor.Text(tag.name))
         return Fail(ReadFault::Truncated);
     return !layout.hasInitialValue || ReadInitialValue(tag);
 }
 
-bool CTagFileReader::ReadExpression(CTagList& tag)
+bool CTagFileReader::ReadExpression(CTagList& tag, bool compiledWords)
 {
     std::uint8_t noWriteTag = 0;
     if (!m_cursor.U8(noWriteTag) || !m_cursor.Text(tag.expressionText))
         return Fail(ReadFault::Truncated);
     tag.noWriteTag = noWriteTag != 0;
-    // Walked code by code: a tag index or a constant's value may be 0 or above
-    // 40 without ending the list or being a token.
+    // Walked code by code: a tag index, a constant's value or an IF offset may
+    // be 0 or above 40 without ending the list or being a token.
+    ExpressionWords words;
     for (;;) {
         std::uint16_t code = 0;
         if (!m_cursor.U16(code))
             return Fail(ReadFault::Truncated);
-        if (code == 0) {
-            // The marquee takes the compiled form; the file keeps only the words.
-            // Words that do not compile leave it empty, the tag still read.
-            Compile(tag);
-            return true;
-        }
+        words.push_back(code);
+        if (code == TOKEN_END)
+            break;
         if (code > kHighestTokenCode)
             return Fail(ReadFault::Token);
-        tag.operandWords.append(code);
-        for (int extra = ExtraWordsOf(code); extra > 0; --extra) {
+        const int extra = compiledWords && code == TOKEN_IF ? kIfOffsetWords : ExtraWords(code);
+        for (int i = 0; i < extra; ++i) {
             std::uint16_t word = 0;
             if (!m_cursor.U16(word))
                 return Fail(ReadFault::Truncated);
-            tag.operandWords.append(word);
+            words.push_back(word);
         }
     }
+    // The marquee keeps only the compiled (postfix) words; they are turned back
+    // into the infix words a file keeps, its write tag in front.
+    if (compiledWords) {
+        ExpressionWords infix;
+        if (!PostfixToInfix(words, infix))
+            return Fail(ReadFault::Token);
+        words = std::move(infix);
+    }
+    TakeWriteTagPrefix(words, tag);
+    // The marquee takes the compiled form; the file keeps only the words.
+    // Words that do not compile leave it empty, the tag still read.
+    Compile(tag);
+    return true;
 }
 
 bool CTagFileReader::ReadInitialValue(CTagList& tag)

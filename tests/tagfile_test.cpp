@@ -22,7 +22,7 @@ QString Describe(const CTagList& tag)
     for (const std::uint16_t word : tag.operandWords)
         words.append(QString::number(word));
     return QStringLiteral("%1 #%2 type %3 data %4 chars %5 io %6 cat %7 use %8 addr '%9' map %10 "
-                          "init %11/%12 %13 '%14' expr %15 '%16' [%17]")
+                          "init %11/%12 %13 '%14' expr %15 '%16' [%17] write %18")
         .arg(tag.name)
         .arg(tag.index)
         .arg(tag.tagType)
@@ -39,7 +39,8 @@ QString Describe(const CTagList& tag)
         .arg(tag.initialString)
         .arg(tag.noWriteTag)
         .arg(tag.expressionText)
-        .arg(words.join(u' '));
+        .arg(words.join(u' '))
+        .arg(tag.writeTagIndex);
 }
 
 void ExpectSameTags(const CTagDatabase& actual, const std::vector<CTagList>& expected)
@@ -257,6 +258,34 @@ TEST_F(TagFileTest, WritesVersion2InFileOrderWithTheDriversRebuilt)
     EXPECT_EQ(m_drivers.Calls(), QStringList({QStringLiteral("Reset 1"), QStringLiteral("Form 1 X1:0 0 010203 1"),
                                               QStringLiteral("Create 1")}));
     EXPECT_TRUE(Shown().isEmpty());
+}
+
+// The record has no field for an expression's write tag: it travels as
+// "write tag, store" in front of the stored words, and comes back from there.
+TEST_F(TagFileTest, AnExpressionsWriteTagTravelsInFrontOfItsWords)
+{
+    CTagDatabase database;
+    CTagList sum = Sum();
+    sum.noWriteTag = false;
+    sum.writeTagIndex = 7;
+    ASSERT_TRUE(Compile(sum));
+    database.Append(sum);
+    const QString path = m_test.Path(QStringLiteral("write.mtd"));
+    ASSERT_TRUE(CTagFile::WriteTagFile(database, path, m_drivers));
+
+    const QByteArray record = B({0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // category, use count
+                                 0x04, 0x09, 0x00, 0x01, 0x03, 0x04,  // EXPRESSION, index 9, ROnly, SIGNED_INT_32, 4
+                                 0x00}) +                              // a write tag
+                              Z("A+1") +
+                              B({0x1A, 0x00, 0x07, 0x00, 0x19, 0x00,  // write tag 7, store
+                                 0x1A, 0x00, 0x05, 0x00, 0x0A, 0x00, 0x1B, 0x00, 0x01, 0x00, 0x00, 0x00}) +
+                              Z("SUM") + B({0x00});
+    const QByteArray file = ReadWholeFile(path);
+    ExpectSameBytes(file.mid(17), record);
+
+    CTagDatabase read;
+    ASSERT_TRUE(CTagFile::ReadTagFile(read, path, false, m_drivers));
+    ExpectSameTags(read, {sum});
 }
 
 TEST_F(TagFileTest, WritesBothPlcsInTheHeaderAndRebuildsEachDriver)
@@ -536,13 +565,14 @@ QByteArray MarqueeImage()
                0x01,        // ROnly
                0x03,        // SIGNED_INT_32
                0x04,        // size
-               0x01,        // no write tag
-           }) +
-           Z("A+1") +
-           B({
+               0x00,        // a write tag
+               0x00,        // the marquee keeps no text
+               // The compiled words, postfix: LAMP MOTOR 1 + store, then the end word.
+               0x1A, 0x00, 0x07, 0x00,  // tag operand, index 7
                0x1A, 0x00, 0x05, 0x00,  // tag operand, index 5
-               0x0A, 0x00,              // +
                0x1B, 0x00, 0x01, 0x00,  // SIGNED_INT_16 constant 1
+               0x0A, 0x00,              // +
+               0x19, 0x00,              // store into the write tag
                0x00, 0x00,              // end
            }) +
            Z("SUM") + B({0x00});
@@ -558,7 +588,14 @@ TEST_F(TagFileTest, ReadsTheMarqueesImageOnceItsPlcsMatchTheDrivers)
     motor.useCount = 0;
     CTagList lamp = Lamp();
     lamp.category = 0;
-    ExpectSameTags(database, {motor, lamp, Sum()});
+    // The write tag and the text come back from the compiled words.
+    CTagList sum = Sum();
+    sum.noWriteTag = false;
+    sum.writeTagIndex = 7;
+    sum.expressionText = QStringLiteral("MOTOR + 1");
+    sum.compiledExpression = B({0x00, 0x1A, 0x00, 0x07, 0x00, 0x1A, 0x00, 0x05, 0x00, 0x1B, 0x00, 0x01, 0x00, 0x0A,
+                                0x00, 0x19, 0x00, 0x00});
+    ExpectSameTags(database, {motor, lamp, sum});
     EXPECT_EQ(m_drivers.Calls(), QStringList{QStringLiteral("Match 21010000")});
 }
 
