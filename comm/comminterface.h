@@ -131,6 +131,9 @@ public:
     bool SendFileCommand(quint8 value);                                  // 105
     bool WriteMessages(const CBZMsgList& messages, bool powerUp,
                        const CTagDatabase& tags);                        // 48 each
+    // Every message of the list the marquee holds, their images one after the
+    // other into the file at path (created anew).
+    bool ReadMessages(bool powerUp, const QString& path);                // 53, then 49 each
 
 protected:
     // SendCommand to an explicit address; what goes to every marquee uses 0.

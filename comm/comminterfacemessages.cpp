@@ -1,4 +1,6 @@
 // Messages on the marquee: writing, reading, deleting and listing them.
+#include <QFile>
+
 #include "app/corvelmarqueeapp.h"
 #include "app/messageids.h"
 #include "app/showmessage.h"
@@ -107,4 +109,32 @@ bool CCommInterface::WriteMessages(const CBZMsgList& messages, bool powerUp, con
     if (m_progress)
         m_progress->SetWindowText(CTextProgressCtrl::PercentText(100));
     return true;
+}
+
+bool CCommInterface::ReadMessages(bool powerUp, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const BarHold hold(*this);
+    if (m_progress) {
+        m_progress->SetRange(0, 100);
+        m_progress->SetPos(0);
+        m_progress->SetShowText(true);
+    }
+    // A marquee that cannot list its messages holds none worth reading: the
+    // list counts as read, its file empty (the command has said why).
+    const std::optional<std::vector<quint16>> numbers = ListMessages(powerUp);
+    if (!numbers)
+        return true;
+    const int count = int(numbers->size());
+    const char* step = powerUp ? "Reading message screen" : "Reading Messages....";
+    for (int i = 1; i <= count; ++i) {
+        ShowStatus(QString::asprintf("%s %d/%d...", step, i, count));
+        const std::optional<QByteArray> image = ReadMessage((*numbers)[std::size_t(i - 1)]);
+        if (!image || file.write(*image) != image->size())
+            return false;
+        SetBarPercent(i * 100 / count);
+    }
+    return file.flush();
 }

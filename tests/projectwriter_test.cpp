@@ -1,117 +1,18 @@
 // Writing a whole project into the simulated marquee, with its refusals and faults.
-#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/messageids.h"
 #include "app/showmessage.h"
 #include "comm/commerrortable.h"
-#include "comm/comminterface.h"
 #include "comm/marqueeinfo.h"
-#include "comm/projectwriter.h"
-#include "messages/bzmsg.h"
-#include "messages/bzmsglist.h"
-#include "platform/recordingprogress.h"
-#include "project/projectattributes.h"
-#include "simprocess.h"
-#include "testsupport.h"
+#include "marqueetransferfixture.h"
 
 namespace {
 
-constexpr PlcIdentifier kModbusRtu{0x10, 0x01};
-constexpr std::uint8_t kOndrel = 209;
-constexpr std::uint8_t kQuorraV2 = 210;
-// A marquee whose ports the project chooses (the networked families have fixed ones).
-constexpr std::uint8_t kCorvel = 14;
-
-// Texts joined into one readable string, for comparisons that print well.
-std::string Joined(const QStringList& texts)
-{
-    return texts.join(QLatin1Char('\n')).toStdString();
-}
-
-class ProjectWriteTest : public ::testing::Test {
-protected:
-    ProjectWriteTest()
-    {
-        InstallBuiltPlcDrivers(m_test.Path(QStringLiteral("program/")));
-        // The marquee-side driver files the write uploads.
-        const QDir built(QStringLiteral(VELLIX_BUILT_PROGRAM_DIR "/PLC_Drivers"));
-        QDir().mkpath(m_test.Path(QStringLiteral("program/PLC_Drivers")));
-        for (const QString& name : built.entryList(QDir::Files))
-            QFile::link(built.filePath(name), m_test.Path(QStringLiteral("program/PLC_Drivers/") + name));
-        App().InitInstance({});
-        m_test.Ui().Clear();
-    }
-
-    CCorvelMarqueeApp& App() { return m_test.App(); }
-    QStringList Shown() { return m_test.Ui().ShownTexts(); }
-
-    // A project for deviceType with the given numbers of messages and power-up messages.
-    void OpenProject(std::uint8_t deviceType, int messages, int powerUpMessages)
-    {
-        App().SetDeviceType(deviceType);
-        ASSERT_TRUE(App().OpenProjectFile(ProjectFile(), kModbusRtu));
-        for (int number = 1; number <= messages; ++number)
-            ASSERT_TRUE(App().Messages().Add(Message(number)));
-        for (int number = 1; number <= powerUpMessages; ++number)
-            ASSERT_TRUE(App().PowerUpMessages().Add(Message(number)));
-        m_test.Ui().Clear();
-    }
-
-    QString ProjectFile() const { return m_test.Path(QStringLiteral("documents/line.vlx")); }
-
-    static CBZMsg Message(int number)
-    {
-        CBZMsg message;
-        message.number = std::uint16_t(number);
-        message.activeText.SetText(QStringLiteral("LINE %1 STOPPED").arg(number).toLatin1());
-        return message;
-    }
-
-    void UseSim(const RunningSim& sim)
-    {
-        App().SetCommMode(CommMode::Ethernet);
-        App().SetEthernetAddress({127, 0, 0, 1});
-        App().SetEthernetPort(sim.Port());
-    }
-
-    // A marquee that already runs a program: attributes with the given port and, when it
-    // can store one, message 900.
-    void SeedMarquee(std::uint8_t computerPort = PORT_COM1, bool withMessage = true)
-    {
-        CProjectAttributes attributes = App().Attributes();
-        attributes.SetPort(PortRole::COMPUTER_INTERFACE, computerPort);
-        CCommInterface comm;
-        ASSERT_TRUE(comm.WriteProjectAttributes(attributes.BuildRecord(App().IsExtendedDevice())));
-        if (withMessage) {
-            ASSERT_TRUE(comm.WriteMessage(Message(900), false, App().Tags()));
-        }
-    }
-
-    ProjectWriteResult Write()
-    {
-        CCommInterface comm;
-        CProjectWriter writer(App(), comm, &m_progress);
-        writer.SetStatusSink([this](const QString& text) { m_status << text; });
-        writer.SetSecondWait([this] { ++m_secondsWaited; });
-        if (m_projectBytes)
-            writer.SetSizeOfProject([bytes = *m_projectBytes] { return bytes; });
-        return writer.Write();
-    }
-
-    std::vector<quint16> MarqueeMessages(bool powerUp)
-    {
-        CCommInterface comm;
-        return comm.ListMessages(powerUp).value_or(std::vector<quint16>{});
-    }
-
-    TestApplication m_test;
-    CRecordingProgress m_progress;
-    QStringList m_status;
-    int m_secondsWaited = 0;
-    std::optional<quint32> m_projectBytes;
-};
+using ProjectWriteTest = MarqueeTransferTest;
 
 TEST_F(ProjectWriteTest, FullWriteLeavesTheProjectInTheMarquee)
 {
@@ -198,12 +99,56 @@ TEST_F(ProjectWriteTest, PortsMismatchAnsweredContinueWritesTheProject)
     EXPECT_EQ(MarqueeMessages(false), (std::vector<quint16>{1}));
 }
 
+// Abort during a step: the running command ends with 212 unless the step
+// must not be cut short.
+class ProjectWriteAbortTest : public ProjectWriteTest {
+protected:
+    ProjectWriteResult WriteAbortingAt(const QString& step)
+    {
+        CCommInterface comm;
+        CProjectWriter writer(App(), comm, &m_progress);
+        writer.SetStatusSink([this, &writer, step](const QString& text) {
+            m_status << text;
+            if (text == step)
+                QTimer::singleShot(20, [&writer] { writer.Abort(); });
+        });
+        writer.SetSecondWait([] {});
+        return writer.Write();
+    }
+};
+
+TEST_F(ProjectWriteAbortTest, AbortEndsTheRunningCommand)
+{
+    RunningSim sim({QStringLiteral("--delay-ms"), QStringLiteral("100")});
+    UseSim(sim);
+    OpenProject(kOndrel, 1, 0);
+    m_test.Ui().QueueAnswers({MessageBoxButton::No});
+
+    EXPECT_FALSE(WriteAbortingAt(QStringLiteral("Writing project attributes to Marquee...")).success);
+    EXPECT_EQ(Joined(Shown()),
+              Joined({CommErrorBoxText(212, 0, {}, 0, QString::fromUtf8(App().Branding().productName)),
+                      MessageText(IDS_ERR_C10_SENDING_PROJECT_ATTRIBUTES)}));
+    EXPECT_EQ(m_status.last(), MessageText(IDS_ERR_C58_OPERATION_CANNOT_BE_PERFORMED));
+    EXPECT_EQ(MarqueeMessages(false), std::vector<quint16>{});
+}
+
+TEST_F(ProjectWriteAbortTest, WarmStartCannotBeAborted)
+{
+    RunningSim sim({QStringLiteral("--delay-ms"), QStringLiteral("100")});
+    UseSim(sim);
+    OpenProject(kOndrel, 1, 0);
+    m_test.Ui().QueueAnswers({MessageBoxButton::No});
+
+    EXPECT_TRUE(WriteAbortingAt(QStringLiteral("Warm starting Marquee...")).success) << Joined(Shown());
+    EXPECT_EQ(m_status.last(), QStringLiteral("Operation complete - project written to the Marquee."));
+}
+
 // The command-line tool against the simulator: exit status, final line and step texts.
 struct ToolRun {
     const char* name;
     QStringList simArguments;
     int exitCode;
-    QString lastStdout;
+    QString firstStdout;
     QString stderrHas;
     std::vector<quint16> messagesLeft;
 };
@@ -239,7 +184,15 @@ TEST_P(ProjectWriteToolTest, WritesTheProjectFileAndSaysHowItWent)
     const QString err = QString::fromUtf8(tool.readAllStandardError());
 
     EXPECT_EQ(tool.exitCode(), run.exitCode) << err.toStdString();
-    EXPECT_TRUE(out.split(QLatin1Char('\n')).last().startsWith(run.lastStdout)) << out.toStdString();
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.first().startsWith(run.firstStdout)) << out.toStdString();
+    // Every run ends with the marquee's line: connection, outcome, bytes, seconds, verification.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^tcp:127\\.0\\.0\\.1:%1\t%2\t\\d+ bytes\t\\d+\\.\\d\\d s\t-$")
+                                       .arg(sim.Port())
+                                       .arg(run.exitCode == 0 ? QStringLiteral("written") : QStringLiteral("failed")))
+                    .match(lines.last())
+                    .hasMatch())
+        << lines.last().toStdString();
     EXPECT_TRUE(err.contains(run.stderrHas)) << err.toStdString();
     EXPECT_EQ(MarqueeMessages(false), run.messagesLeft);
 }
@@ -247,7 +200,7 @@ TEST_P(ProjectWriteToolTest, WritesTheProjectFileAndSaysHowItWent)
 const ToolRun kToolRuns[] = {
     {"Written", {}, 0, QStringLiteral("written: total memory 2097152, free memory "),
      QStringLiteral("Operation complete - project written to the Marquee."), {1, 2}},
-    {"WrongModel", {QStringLiteral("--type"), QStringLiteral("14")}, 1, QStringLiteral("write failed"),
+    {"WrongModel", {QStringLiteral("--type"), QStringLiteral("14")}, 1, QStringLiteral("tcp:"),
      QStringLiteral("Device connected is not a "), {}},
 };
 
@@ -265,7 +218,35 @@ struct Refusal {
     std::function<QStringList(CCorvelMarqueeApp&)> expectedBoxes;
     // What the marquee holds afterwards: the old program (900) unless it was cleared.
     std::vector<quint16> messagesLeft;
+    // A marquee that refuses attributes cannot be given a program first.
+    bool seeded = true;
 };
+
+// The box every refused command shows: status 15, "incorrect format".
+QString FormatErrorBox(CCorvelMarqueeApp& app)
+{
+    return CommErrorBoxText(15, 0, {}, 0, QString::fromUtf8(app.Branding().productName));
+}
+
+// The marquee refuses one command of the write with status 15: its box, then
+// the step's own message when the step has one.
+Refusal Injected(const char* name, int command, std::optional<int> stepMessage, std::vector<quint16> messagesLeft,
+                 bool seeded = true)
+{
+    return {name,
+            {QStringLiteral("--fail-command"), QString::number(command), QStringLiteral("--status"), QStringLiteral("15")},
+            kOndrel,
+            PORT_COM1,
+            std::nullopt,
+            [stepMessage](CCorvelMarqueeApp& app) {
+                QStringList boxes{FormatErrorBox(app)};
+                if (stepMessage)
+                    boxes << MessageText(*stepMessage);
+                return boxes;
+            },
+            std::move(messagesLeft),
+            seeded};
+}
 
 void PrintTo(const Refusal& refusal, std::ostream* out)
 {
@@ -280,7 +261,16 @@ TEST_P(ProjectWriteRefusalTest, StopsWithTheStepMessageAndC58)
     RunningSim sim(refusal.simArguments);
     UseSim(sim);
     OpenProject(refusal.projectType, 2, 0);
-    SeedMarquee(refusal.marqueePort, !refusal.messagesLeft.empty());
+    // A tag with an initial value, so that the tag steps send something.
+    CTagList tag;
+    tag.index = 1;
+    tag.name = QStringLiteral("SPEED");
+    tag.tagType = TAG_TYPE_INTERNAL;
+    tag.dataType = UNSIGNED_INT_16;
+    tag.hasInitialValue = true;
+    App().Tags().Append(tag);
+    if (refusal.seeded)
+        SeedMarquee(refusal.marqueePort, !refusal.messagesLeft.empty());
     m_projectBytes = refusal.projectBytes;
     m_test.Ui().QueueAnswers({MessageBoxButton::Cancel});
 
@@ -317,6 +307,21 @@ const Refusal kRefusals[] = {
                             MessageText(IDS_ERR_C53_SENDING_MESSAGES)};
      },
      {}},
+    // A silent pre-check: only the C58 line says the write stopped.
+    {"AttributesPreCheckRefused",
+     {QStringLiteral("--fail-command"), QStringLiteral("6"), QStringLiteral("--status"), QStringLiteral("15")},
+     kOndrel, PORT_COM1, std::nullopt, [](CCorvelMarqueeApp&) { return QStringList{}; }, {900}},
+    Injected("InformationRefused", 18, std::nullopt, {900}),
+    Injected("StartOfWriteRefused", 8, std::nullopt, {900}),
+    Injected("ClearingRefused", 11, std::nullopt, {900}),
+    Injected("DriverUploadRefused", 0xF0, IDS_ERR_C05_UNABLE_TO_UPDATE_PLC_DRIVER, {}),
+    Injected("PlcAttributesRefused", 91, IDS_ERR_C07_PLC_ATTRIBUTES_NOT_WRITTEN, {}),
+    Injected("TagDatabaseRefused", 97, IDS_ERR_C09_TAGS_NOT_WRITTEN, {}),
+    Injected("InitialValuesRefused", 88, std::nullopt, {}),
+    Injected("ProjectAttributesRefused", 7, IDS_ERR_C10_SENDING_PROJECT_ATTRIBUTES, {}, false),
+    Injected("GroupsRefused", 100, std::nullopt, {1, 2}),
+    Injected("PlcStatusRefused", 84, std::nullopt, {1, 2}),
+    Injected("WarmStartRefused", 4, std::nullopt, {1, 2}),
 };
 
 INSTANTIATE_TEST_SUITE_P(ProjectWrite, ProjectWriteRefusalTest, ::testing::ValuesIn(kRefusals),

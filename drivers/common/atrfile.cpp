@@ -2,58 +2,17 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <numeric>
-
-#include "platform/littleendian.h"
-#include "tags/plcdriverapi.h"
 
 namespace vxdriver {
 
-namespace {
-
-constexpr char kMagic[4] = {'V', 'X', 'A', 'T'};
-constexpr int kStemOffset = 16;
-constexpr int kStemSize = 16;
-
-std::uint32_t ByteSum(const QByteArray& bytes)
-{
-    return std::accumulate(bytes.begin(), bytes.end(), std::uint32_t{0},
-                           [](std::uint32_t sum, char c) { return sum + std::uint8_t(c); });
-}
-
-}  // namespace
-
 QByteArray AtrFileBytes(const AtrFile& file)
 {
-    QByteArray out(kMagic, 4);
-    out.append(char(file.family));
-    out.append(char(file.model));
-    out.append(char(file.version));
-    out.append('\0');
-    AppendU32(out, std::uint32_t(file.body.size()));
-    AppendU32(out, ByteSum(file.body));
-    out.append(file.stem.left(kStemSize - 1).leftJustified(kStemSize, '\0'));
-    out.append(file.body);
-    return out;
+    return file.Bytes();
 }
 
 std::optional<AtrFile> ParseAtrFile(const QByteArray& bytes)
 {
-    if (bytes.size() < VX_PLC_ATR_HEADER_SIZE || !bytes.startsWith(QByteArray(kMagic, 4)))
-        return std::nullopt;
-    const std::uint32_t length = U32At(bytes, 8);
-    if (length != std::uint32_t(bytes.size() - VX_PLC_ATR_HEADER_SIZE))
-        return std::nullopt;
-    AtrFile file;
-    file.family = std::uint8_t(bytes[4]);
-    file.model = std::uint8_t(bytes[5]);
-    file.version = std::uint8_t(bytes[6]);
-    file.body = bytes.mid(VX_PLC_ATR_HEADER_SIZE);
-    if (ByteSum(file.body) != U32At(bytes, 12))
-        return std::nullopt;
-    const QByteArray stem = bytes.mid(kStemOffset, kStemSize);
-    file.stem = stem.left(int(stem.indexOf('\0') < 0 ? kStemSize : stem.indexOf('\0')));
-    return file;
+    return AtrFile::Parse(bytes);
 }
 
 bool WriteAtrFile(const QString& path, const AtrFile& file)

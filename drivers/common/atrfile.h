@@ -6,20 +6,13 @@
 #include <optional>
 
 #include "common/driveridentity.h"
+#include "platform/plcattributefile.h"
 
-// A PLC attribute file (".atr" / ".ats"): a 32-byte header the editor keeps,
-// then the body the marquee receives (command 91 sends the file without the
-// header). Header: "VXAT", family, model, format version, 0, body length
-// (LE32), body byte sum (LE32), the driver file stem (16 bytes, NUL-padded).
+// A driver's PLC attribute file (".atr" / ".ats"), framed as the editor reads
+// it (platform/plcattributefile.h).
 namespace vxdriver {
 
-struct AtrFile {
-    std::uint8_t family = 0;
-    std::uint8_t model = 0;
-    std::uint8_t version = 1;
-    QByteArray stem;
-    QByteArray body;
-};
+using AtrFile = PlcAttributeFile;
 
 QByteArray AtrFileBytes(const AtrFile& file);
 // None when the bytes are not a whole, intact attribute file.

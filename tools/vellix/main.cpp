@@ -37,8 +37,14 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "           --connection localhost|tcp:HOST:PORT|serial:DEVICE [--group G --unit U]\n"
                 "               one operation on a connected marquee; info prints its model,\n"
                 "               revisions and memory, clock its time and date\n"
-                "  marquee write FILE.vlx --connection C [--group G --unit U]\n"
-                "               write a project into the marquee, replacing its program\n"
+                "  marquee write FILE.vlx --connection C [--connection C2 ...] [--verify]\n"
+                "           [--group G --unit U]\n"
+                "               write a project into the marquee, replacing its program;\n"
+                "               several connections are written at once; --verify reads\n"
+                "               each back and compares. One line per marquee: connection,\n"
+                "               outcome, bytes, seconds, verified or the first difference\n"
+                "  marquee read FILE.vlx --connection C [--group G --unit U]\n"
+                "               read the marquee's project into a project file\n"
                 "  plc list     the PLC drivers installed: name, manufacturer, identifiers\n"
                 "               (family/model, hex), kind, map bytes, library\n"
                 "  plc check DRIVER ADDRESS... [--atr FILE]\n"
@@ -72,10 +78,15 @@ int main(int argc, char** argv)
     QStringList arguments = QCoreApplication::arguments().mid(1);
 
     std::optional<int> answer;
-    if (arguments.removeAll(QStringLiteral("--yes")) > 0)
+    QStringList globalFlags;
+    if (arguments.removeAll(QStringLiteral("--yes")) > 0) {
         answer = MessageBoxButton::Yes;
-    if (arguments.removeAll(QStringLiteral("--no")) > 0)
+        globalFlags = {QStringLiteral("--yes")};
+    }
+    if (arguments.removeAll(QStringLiteral("--no")) > 0) {
         answer = MessageBoxButton::No;
+        globalFlags = {QStringLiteral("--no")};
+    }
 
     CConsoleUserInteraction console(answer);
     CCorvelMarqueeApp app(AppEnvironment::FromSystem(), console);
@@ -94,7 +105,7 @@ int main(int argc, char** argv)
     if (command == QLatin1String("expr"))
         return RunExprCommand(app, arguments.mid(1));
     if (command == QLatin1String("marquee"))
-        return RunMarqueeCommand(app, arguments.mid(1));
+        return RunMarqueeCommand(app, arguments.mid(1), globalFlags);
     if (command == QLatin1String("plc"))
         return RunPlcCommand(app, arguments.mid(1));
     if (command == QLatin1String("project"))

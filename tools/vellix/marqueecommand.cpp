@@ -1,7 +1,6 @@
 #include "marqueecommand.h"
 
 #include <QDateTime>
-#include <QHostAddress>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -11,15 +10,19 @@
 #include "comm/comminterface.h"
 #include "comm/connectionsettings.h"
 #include "comm/marqueeinfo.h"
-#include "marqueewrite.h"
+#include "marqueeconnection.h"
+#include "marqueetransfer.h"
 
 namespace {
 
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: vellix marquee info|clock [--set now]|reboot|clear|ram-to-flash|flash-to-ram|write FILE.vlx\n"
-                 "           --connection localhost|tcp:HOST:PORT|serial:DEVICE [--group G --unit U]\n");
+                 "usage: vellix marquee info|clock [--set now]|reboot|clear|ram-to-flash|flash-to-ram\n"
+                 "           --connection C [--group G --unit U]\n"
+                 "       vellix marquee write FILE.vlx --connection C [--connection C2 ...] [--verify]\n"
+                 "       vellix marquee read FILE.vlx --connection C\n"
+                 "       C: localhost|tcp:HOST:PORT|serial:DEVICE\n");
     return 2;
 }
 
@@ -37,37 +40,6 @@ QString TakeOption(QStringList& arguments, const QString& name)
     const QString value = arguments[at + 1];
     arguments.remove(at, 2);
     return value;
-}
-
-// The connection the command names becomes the application's, for this run only.
-bool UseConnection(CCorvelMarqueeApp& app, const QString& connection)
-{
-    if (connection == QLatin1String("localhost")) {
-        app.SetCommMode(CommMode::LocalHost);
-        return true;
-    }
-    if (connection.startsWith(QLatin1String("serial:")) && connection.size() > 7) {
-        app.SetCommMode(CommMode::Serial);
-        app.SetSerialPortName(connection.mid(7));
-        return true;
-    }
-    if (connection.startsWith(QLatin1String("tcp:"))) {
-        const QString hostAndPort = connection.mid(4);
-        const qsizetype colon = hostAndPort.lastIndexOf(QLatin1Char(':'));
-        bool portOk = false;
-        const uint port = hostAndPort.mid(colon + 1).toUInt(&portOk);
-        QHostAddress host(hostAndPort.left(colon));
-        if (hostAndPort.left(colon) == QLatin1String("localhost"))
-            host = QHostAddress::LocalHost;
-        if (colon <= 0 || !portOk || port == 0 || port > 65535 || host.protocol() != QAbstractSocket::IPv4Protocol)
-            return false;
-        const quint32 ip = host.toIPv4Address();
-        app.SetCommMode(CommMode::Ethernet);
-        app.SetEthernetAddress({std::uint8_t(ip >> 24), std::uint8_t(ip >> 16), std::uint8_t(ip >> 8), std::uint8_t(ip)});
-        app.SetEthernetPort(port);
-        return true;
-    }
-    return false;
 }
 
 int Info(CCorvelMarqueeApp& app, CCommInterface& comm)
@@ -113,21 +85,24 @@ int Clock(CCommInterface& comm, bool set)
 
 }  // namespace
 
-int RunMarqueeCommand(CCorvelMarqueeApp& app, const QStringList& given)
+int RunMarqueeCommand(CCorvelMarqueeApp& app, const QStringList& given, const QStringList& globalFlags)
 {
     QStringList arguments = given;
-    const QString connection = TakeOption(arguments, QStringLiteral("--connection"));
+    QStringList connections;
+    for (QString connection = TakeOption(arguments, QStringLiteral("--connection")); !connection.isEmpty();
+         connection = TakeOption(arguments, QStringLiteral("--connection")))
+        connections << connection;
     const QString group = TakeOption(arguments, QStringLiteral("--group"));
     const QString unit = TakeOption(arguments, QStringLiteral("--unit"));
     const bool setClock = TakeOption(arguments, QStringLiteral("--set")) == QLatin1String("now");
-    const bool write = arguments.value(0) == QLatin1String("write");
-    if (arguments.size() != (write ? 2 : 1) || connection.isEmpty())
+    const bool verify = arguments.removeAll(QStringLiteral("--verify")) > 0;
+    const QString verb = arguments.value(0);
+    const bool transfer = verb == QLatin1String("write") || verb == QLatin1String("read");
+    const bool several = verb == QLatin1String("write");
+    if (arguments.size() != (transfer ? 2 : 1) || connections.isEmpty() || (connections.size() > 1 && !several) ||
+        (verify && !several))
         return Usage();
     app.SetPersistSettings(false);
-    if (!UseConnection(app, connection)) {
-        std::fprintf(stderr, "vellix: %s is not a connection\n", qPrintable(connection));
-        return 2;
-    }
     if (!group.isEmpty() || !unit.isEmpty()) {
         const std::optional<std::uint16_t> address =
             connectionsettings::GroupAndUnit(group.isEmpty() ? 1 : group.toInt(), unit.isEmpty() ? 1 : unit.toInt());
@@ -135,18 +110,28 @@ int RunMarqueeCommand(CCorvelMarqueeApp& app, const QStringList& given)
             return 2;
         app.SetGroupAndUnit(*address);
     }
+    if (transfer) {
+        TransferRequest request{arguments[1], connections, verify, globalFlags, {}};
+        if (!group.isEmpty())
+            request.addressOptions << QStringLiteral("--group") << group;
+        if (!unit.isEmpty())
+            request.addressOptions << QStringLiteral("--unit") << unit;
+        return several ? RunMarqueeWrite(app, request) : RunMarqueeRead(app, request);
+    }
+    const QString connection = connections.first();
+    if (!UseConnection(app, connection)) {
+        std::fprintf(stderr, "vellix: %s is not a connection\n", qPrintable(connection));
+        return 2;
+    }
 
     CCommInterface comm;
     comm.SetStatusSink([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
-    const QString verb = arguments.first();
     const std::map<QString, std::function<bool()>> single = {
         {QStringLiteral("reboot"), [&comm] { return comm.WarmStart(); }},
         {QStringLiteral("clear"), [&comm] { return comm.ClearMemory(); }},
         {QStringLiteral("ram-to-flash"), [&comm] { return comm.CopyRamToFlash(); }},
         {QStringLiteral("flash-to-ram"), [&comm] { return comm.CopyFlashToRam(); }},
     };
-    if (write)
-        return RunMarqueeWrite(app, comm, arguments[1]);
     if (verb == QLatin1String("info"))
         return Info(app, comm);
     if (verb == QLatin1String("clock"))

@@ -1,0 +1,94 @@
+#include "comm/projectreader.h"
+
+#include <QFile>
+
+#include "app/corvelmarqueeapp.h"
+#include "app/messageids.h"
+#include "app/showmessage.h"
+#include "comm/comminterface.h"
+#include "comm/marqueeinfo.h"
+#include "platform/textprogressctrl.h"
+#include "project/marqueegroups.h"
+
+using namespace readbackfiles;
+
+CProjectReader::CProjectReader(CCorvelMarqueeApp& app, CCommInterface& comm, CTextProgressCtrl* progress)
+    : m_app(app), m_comm(comm), m_progress(progress)
+{
+}
+
+void CProjectReader::Status(const QString& text) const
+{
+    if (m_statusSink)
+        m_statusSink(text);
+}
+
+void CProjectReader::Abort()
+{
+    m_comm.Abort();
+}
+
+QString CProjectReader::ResultText(bool success)
+{
+    return success ? QStringLiteral("Project read from Marquee successfully.")
+                   : MessageText(IDS_ERR_C56_ERROR_READING_PROJECT);
+}
+
+bool CProjectReader::Read(const QString& tempBase)
+{
+    m_comm.SetProgress(m_progress);
+    m_comm.SetStatusSink(m_statusSink);
+
+    Status(QStringLiteral("Getting Marquee information..."));
+    const std::optional<MarqueeInfo> info = m_comm.ReadMarqueeInfo();
+    if (!info)
+        return false;
+    if (!m_app.IsBrandDevice(info->TypeCode())) {
+        ShowMessage(IDS_DEVICE_CONNECTED_NOT_VALID, MessageBoxType::Ok | MessageBoxType::IconError);
+        return false;
+    }
+    if (info->Plc1DriverId() == std::array<quint8, 2>{0, 0}) {
+        ShowMessage(IDS_ERR_M27_NO_PROGRAM_IN_MARQUEE, MessageBoxType::Ok | MessageBoxType::IconInformation);
+        return false;
+    }
+    // A PLC 2 file left from an earlier read would pass for this marquee's.
+    QFile::remove(PathOf(tempBase, kPlc2Attributes));
+
+    Status(QStringLiteral("Reading PLC attributes..."));
+    if (!m_comm.ReadPlcAttributes(1, PathOf(tempBase, kPlc1Attributes)))
+        return false;
+    if (info->HasPlc2Driver()) {
+        Status(QStringLiteral("Reading PLC 2 attributes..."));
+        if (!m_comm.ReadPlcAttributes(2, PathOf(tempBase, kPlc2Attributes)))
+            return false;
+    }
+    Status(QStringLiteral("Reading tag database..."));
+    if (!m_comm.ReadTagDatabase(PathOf(tempBase, kTagDatabase)))
+        return false;
+    Status(QStringLiteral("Reading project attributes..."));
+    if (!m_comm.ReadProjectAttributes(PathOf(tempBase, kProjectAttributes)))
+        return false;
+    Status(QStringLiteral("Reading Messages ..."));
+    if (!m_comm.ReadMessages(false, PathOf(tempBase, kMessages)))
+        return false;
+    Status(QStringLiteral("Reading Power-Up Messages..."));
+    if (!m_comm.ReadMessages(true, PathOf(tempBase, kPowerUpMessages)))
+        return false;
+
+    m_app.SetDeviceType(info->TypeCode());
+    const QString groupFile = PathOf(tempBase, kGroups);
+    QFile::remove(groupFile);
+    if (m_app.IsQuorraMarquee() || m_app.IsOndrelMarquee()) {
+        Status(QStringLiteral("Reading Marquee Info..."));
+        std::optional<CMarqueeGroups> groups = m_comm.ReadGroups();
+        if (!groups)
+            return false;
+        m_app.Groups() = std::move(*groups);
+        // The group file takes its name from a project path beside it.
+        if (!m_app.Groups().Save(PathOf(tempBase, QStringLiteral(".klq"))))
+            return false;
+    }
+    if (m_progress)
+        m_progress->SetPos(100);
+    return true;
+}

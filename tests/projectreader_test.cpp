@@ -1,0 +1,364 @@
+// Reading a project back from the simulated marquee: the temporary files, the
+// conversion into a project, and the round trip write then read.
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <memory>
+#include <gtest/gtest.h>
+
+#include "app/messageids.h"
+#include "app/showmessage.h"
+#include "comm/downloadedproject.h"
+#include "comm/programimage.h"
+#include "comm/projectreader.h"
+#include "marqueetransferfixture.h"
+#include "platform/dbutils.h"
+#include "platform/plcattributefile.h"
+#include "project/marqueecomgroup.h"
+#include "tags/expressioncompiler.h"
+#include "tags/expressiontokenizer.h"
+#include "tags/plcdrivermanager.h"
+
+namespace {
+
+constexpr PlcIdentifier kDf1{0x01, 0x01};
+
+class ProjectReadTest : public MarqueeTransferTest {
+protected:
+    // Tags of every kind, messages that use them, power-up messages, groups
+    // and attributes that differ from the defaults.
+    void FillProject()
+    {
+        CTagDatabase& tags = App().Tags();
+        tags.Append(Internal(1, "LINE SPEED", UNSIGNED_INT_16));
+        tags.Append(Plc(2, "MOTOR RUNNING", DISCRETE, 1, QStringLiteral("00012")));
+        tags.Append(Plc(3, "BATCH COUNT", SIGNED_INT_32, 1, QStringLiteral("40010")));
+        CTagList text = Internal(4, "OPERATOR", ASCII_STRING);
+        text.numberOfCharacters = 6;
+        text.hasInitialValue = true;
+        text.retentive = true;
+        text.initialString = QStringLiteral("AB");
+        tags.Append(text);
+        CTagList limit = Internal(5, "LIMIT", SIGNED_INT_16);
+        limit.hasInitialValue = true;
+        limit.initialValue = {0x34, 0x12, 0, 0};
+        tags.Append(limit);
+        tags.Append(Expression(6, "TOTAL", QStringLiteral("BATCH COUNT * 2 + 100000"), 1));
+        tags.Append(Expression(7, "SHOWN", QStringLiteral("IF LIMIT > 1 THEN 2 ELSE (LIMIT) ENDIF"), 0));
+        if (App().PlcDrivers().HasSecondPlc())
+            tags.Append(Plc(8, "OVEN TEMP", SIGNED_INT_16, 2, QStringLiteral("N7:3")));
+
+        for (int number : {1, 2, 40}) {
+            CBZMsg message = Message(number);
+            message.triggerTag = std::uint32_t(number == 40 ? 2 : 5);
+            message.lowLimit = {0x10, 0, 0, 0};
+            message.marqueeGroup = 2;
+            ASSERT_TRUE(App().Messages().Add(message));
+        }
+        ASSERT_TRUE(App().PowerUpMessages().Add(Message(3)));
+        App().Groups().Append(CMarqueeComGroup::Marquee(2, QStringLiteral("DOCK"), CMarqueeComInfo::ByGroupAndUnit(2, 5)));
+        App().Attributes().SetNormalDisplayTime(7);
+        App().Attributes().SetBlinkOnTime(3);
+        App().TagsModified = App().MessagesModified = true;
+        ASSERT_TRUE(App().SaveProject());
+    }
+
+    static CTagList Internal(std::uint32_t index, const char* name, TAG_DATA_TYPE type)
+    {
+        CTagList tag;
+        tag.index = index;
+        tag.name = QString::fromLatin1(name);
+        tag.tagType = TAG_TYPE_INTERNAL;
+        tag.dataType = type;
+        return tag;
+    }
+
+    CTagList Plc(std::uint32_t index, const char* name, TAG_DATA_TYPE type, int plc, const QString& address)
+    {
+        CTagList tag = Internal(index, name, type);
+        tag.tagType = plc == 1 ? TAG_TYPE_PLC : TAG_TYPE_PLC2;
+        const std::optional<ValidatedAddress> valid = App().PlcDrivers().Validate(plc, address);
+        EXPECT_TRUE(valid) << address.toStdString();
+        if (valid) {
+            tag.mapData = valid->mapData;
+            tag.address = valid->address;
+        }
+        return tag;
+    }
+
+    CTagList Expression(std::uint32_t index, const char* name, const QString& text, std::uint32_t writeTag)
+    {
+        CTagList tag = Internal(index, name, SIGNED_INT_32);
+        tag.tagType = TAG_TYPE_EXPRESSION;
+        OpratOprandList nodes;
+        QString error;
+        EXPECT_TRUE(TokenizeRuns(ParseExpressionLine(text, App().Tags()), App().Tags(), nodes, error))
+            << error.toStdString();
+        const ExpressionWords words = ToWords(nodes);
+        tag.operandWords = QList<std::uint16_t>(words.begin(), words.end() - 1);
+        tag.expressionText = text;
+        tag.noWriteTag = writeTag == 0;
+        tag.writeTagIndex = writeTag;
+        EXPECT_TRUE(Compile(tag));
+        return tag;
+    }
+
+    struct ToolResult {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    ToolResult RunTool(const QStringList& arguments)
+    {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_test.Path(QStringLiteral("home")));
+        environment.insert(QStringLiteral("TMPDIR"), m_test.Path(QStringLiteral("temp")));
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(VELLIX_BUILT_PROGRAM_DIR "/vellix"), arguments);
+        if (!tool.waitForFinished(120000))
+            return {};
+        return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
+                QString::fromUtf8(tool.readAllStandardError())};
+    }
+
+    QString TempBase() const { return m_test.Path(QStringLiteral("temp/download")); }
+
+    bool Read(const QString& tempBase)
+    {
+        CCommInterface comm;
+        CProjectReader reader(App(), comm, &m_progress);
+        reader.SetStatusSink([this](const QString& text) { m_status << text; });
+        return reader.Read(tempBase);
+    }
+
+    // Reads the marquee into a working set of its own and opens it.
+    bool DownloadAndOpen()
+    {
+        CCommInterface comm;
+        CProjectReader reader(App(), comm, &m_progress);
+        const QString mainPath = m_test.Path(QStringLiteral("temp/READBACK.klq"));
+        if (!DownloadProject(App(), reader, mainPath))
+            return false;
+        App().SetCurrentProjectPath(mainPath);
+        App().SetEditMode(EditMode::Offline);
+        return App().LoadProject();
+    }
+};
+
+TEST_F(ProjectReadTest, WriteThenReadGivesTheProjectBack)
+{
+    RunningSim sim({});
+    UseSim(sim);
+    App().SetDeviceType(kOndrel);
+    ASSERT_TRUE(App().OpenProjectFile(ProjectFile(), kModbusRtu));
+    FillProject();
+    m_test.Ui().QueueAnswers({MessageBoxButton::No});
+    ASSERT_TRUE(Write().success) << Joined(Shown());
+    const ProgramImage written = ProgramImage::Of(App());
+    const CTagDatabase writtenTags = App().Tags();
+    ASSERT_TRUE(App().CloseProject());
+    m_test.Ui().Clear();
+
+    ASSERT_TRUE(DownloadAndOpen()) << Joined(Shown());
+    EXPECT_EQ(ProgramImage::FirstDifference(written, ProgramImage::Of(App())).toStdString(), "");
+    EXPECT_TRUE(Shown().isEmpty()) << Joined(Shown());
+
+    // What the marquee never keeps is made again: addresses from map data,
+    // write tags and texts from compiled expressions.
+    const CTagDatabase& read = App().Tags();
+    ASSERT_EQ(read.Size(), writtenTags.Size());
+    for (const CTagList& tag : writtenTags.Tags()) {
+        const CTagList* back = read.FindTagByIndex(tag.index);
+        ASSERT_NE(back, nullptr) << tag.index;
+        EXPECT_EQ(back->name, tag.name);
+        EXPECT_EQ(back->address, tag.address);
+        EXPECT_EQ(back->writeTagIndex, tag.writeTagIndex) << tag.name.toStdString();
+        EXPECT_EQ(back->noWriteTag, tag.noWriteTag) << tag.name.toStdString();
+        EXPECT_EQ(back->initialString, tag.initialString);
+    }
+    EXPECT_EQ(read.FindTagByIndex(6)->expressionText, QStringLiteral("BATCH COUNT * 2 + 100000"));
+    EXPECT_EQ(read.FindTagByIndex(7)->expressionText, QStringLiteral("IF LIMIT > 1 THEN 2 ELSE ( LIMIT ) ENDIF"));
+    EXPECT_EQ(App().PlcDrivers().Identifier(1), kModbusRtu);
+    EXPECT_FALSE(App().PlcDrivers().HasSecondPlc());
+    EXPECT_EQ(App().Groups().Count(), written.groups.Count());
+}
+
+TEST_F(ProjectReadTest, TwoPlcsComeBackWithBothAttributeFiles)
+{
+    RunningSim sim({});
+    UseSim(sim);
+    App().SetDeviceType(kOndrel);
+    ASSERT_TRUE(App().OpenProjectFile(ProjectFile(), kModbusRtu, kDf1));
+    ASSERT_TRUE(App().PlcDrivers().HasSecondPlc());
+    FillProject();
+    m_test.Ui().QueueAnswers({MessageBoxButton::No});
+    ASSERT_TRUE(Write().success) << Joined(Shown());
+    const ProgramImage written = ProgramImage::Of(App());
+    ASSERT_TRUE(App().CloseProject());
+
+    ASSERT_TRUE(Read(TempBase())) << Joined(Shown());
+    EXPECT_TRUE(QFile::exists(TempBase() + QStringLiteral(".$ts")));
+    ASSERT_TRUE(DownloadAndOpen()) << Joined(Shown());
+    EXPECT_EQ(ProgramImage::FirstDifference(written, ProgramImage::Of(App())).toStdString(), "");
+    EXPECT_EQ(App().PlcDrivers().Identifier(2), kDf1);
+    const std::optional<PlcAttributeFile> atr =
+        PlcAttributeFile::Parse(ReadWholeFile(App().PlcDrivers().AtrPath(2)));
+    ASSERT_TRUE(atr);
+    EXPECT_EQ(atr->family, kDf1[0]);
+    EXPECT_EQ(atr->stem, QByteArray("ABDF1"));
+}
+
+TEST_F(ProjectReadTest, OnePlcEmptyListsAndTheTemporaryFiles)
+{
+    RunningSim sim({});
+    UseSim(sim);
+    App().SetDeviceType(kOndrel);
+    OpenProject(kOndrel, 2, 0);
+    m_test.Ui().QueueAnswers({MessageBoxButton::No});
+    ASSERT_TRUE(Write().success) << Joined(Shown());
+    ASSERT_TRUE(App().CloseProject());
+    m_status.clear();
+
+    ASSERT_TRUE(Read(TempBase())) << Joined(Shown());
+    EXPECT_EQ(m_status.join(QLatin1Char('|')).toStdString(),
+              "Getting Marquee information...|Reading PLC attributes...|Reading tag database...|"
+              "Reading project attributes...|Reading Messages ...|Reading Messages.... 1/2...|"
+              "Reading Messages.... 2/2...|Reading Power-Up Messages...|Reading Marquee Info...");
+    EXPECT_FALSE(QFile::exists(TempBase() + QStringLiteral(".$ts")));
+    EXPECT_EQ(QFileInfo(TempBase() + QStringLiteral(".$md")).size(), 0);
+    // The message images one after the other, each starting with its length.
+    const QByteArray messages = ReadWholeFile(TempBase() + QStringLiteral(".$lr"));
+    ASSERT_GT(messages.size(), 6);
+    const int first = quint8(messages[0]) | quint8(messages[1]) << 8 | quint8(messages[2]) << 16;
+    ASSERT_LT(first, messages.size());
+    EXPECT_EQ(quint8(messages[first + 3]) | quint8(messages[first + 4]) << 8, 2);
+    // PLC 1's attributes: the driver's identifiers, then the body with its length.
+    const QByteArray plc1 = ReadWholeFile(TempBase() + QStringLiteral(".$tr"));
+    ASSERT_GT(plc1.size(), 34);
+    EXPECT_EQ(plc1.left(32), B({0x10, 0x01}) + QByteArray(30, '\0'));
+    EXPECT_EQ(quint8(plc1[32]) | quint8(plc1[33]) << 8, plc1.size() - 32);
+}
+
+TEST_F(ProjectReadTest, RefusesAMarqueeWithoutAProgramOrOfAnotherModel)
+{
+    {
+        RunningSim sim({});
+        UseSim(sim);
+        EXPECT_FALSE(Read(TempBase()));
+        EXPECT_EQ(Shown(), QStringList{MessageText(IDS_ERR_M27_NO_PROGRAM_IN_MARQUEE)});
+        EXPECT_FALSE(QFile::exists(TempBase() + QStringLiteral(".$tr")));
+    }
+    m_test.Ui().Clear();
+    RunningSim sim({QStringLiteral("--type"), QStringLiteral("14")});
+    UseSim(sim);
+    EXPECT_FALSE(Read(TempBase()));
+    EXPECT_EQ(Shown(), QStringList{MessageText(IDS_DEVICE_CONNECTED_NOT_VALID)});
+    EXPECT_EQ(CProjectReader::ResultText(false), MessageText(IDS_ERR_C56_ERROR_READING_PROJECT));
+}
+
+TEST_F(ProjectReadTest, AFailedMessageReadEndsTheRead)
+{
+    RunningSim sim({QStringLiteral("--fail-command"), QStringLiteral("49"), QStringLiteral("--status"),
+                    QStringLiteral("16")});
+    UseSim(sim);
+    OpenProject(kOndrel, 1, 0);
+    m_test.Ui().QueueAnswers({MessageBoxButton::No});
+    ASSERT_TRUE(Write().success) << Joined(Shown());
+    ASSERT_TRUE(App().CloseProject());
+    m_test.Ui().Clear();
+
+    EXPECT_FALSE(Read(TempBase()));
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_TRUE(Shown().first().startsWith(QStringLiteral("Error C36"))) << Joined(Shown());
+    // What was read stays for the caller.
+    EXPECT_TRUE(QFile::exists(TempBase() + QStringLiteral(".$mq")));
+}
+
+TEST_F(ProjectReadTest, ConversionReportsTheFileItCannotMake)
+{
+    // A read that never happened leaves no attributes to turn into a main file.
+    EXPECT_FALSE(ConvertDownloadedProject(App(), TempBase(), m_test.Path(QStringLiteral("temp/X.klq"))));
+    EXPECT_EQ(Shown(), QStringList{MessageText(IDS_ERR_M05_UNABLE_TO_CREATE_PROJECT_FILE)});
+}
+
+// The command-line tool: a fleet write with proof of delivery, then a read
+// into a project file that opens as the project written.
+TEST_F(ProjectReadTest, ToolWritesAFleetVerifiesEachAndReadsOneBack)
+{
+    App().SetDeviceType(kOndrel);
+    ASSERT_TRUE(App().OpenProjectFile(ProjectFile(), kModbusRtu));
+    FillProject();
+    const ProgramImage written = ProgramImage::Of(App());
+    ASSERT_TRUE(App().CloseProject());
+
+    std::vector<std::unique_ptr<RunningSim>> fleet;
+    QStringList arguments{QStringLiteral("--no"), QStringLiteral("marquee"), QStringLiteral("write"), ProjectFile()};
+    for (int i = 0; i < 3; ++i) {
+        fleet.push_back(std::make_unique<RunningSim>(QStringList{}));
+        arguments << QStringLiteral("--connection") << QStringLiteral("tcp:127.0.0.1:%1").arg(fleet.back()->Port());
+    }
+    arguments << QStringLiteral("--verify");
+    const ToolResult write = RunTool(arguments);
+    EXPECT_EQ(write.exitCode, 0) << write.err.toStdString();
+    const QStringList lines = write.out.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << write.out.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        const QRegularExpression line(
+            QStringLiteral("^tcp:127\\.0\\.0\\.1:%1\twritten\t[1-9]\\d* bytes\t\\d+\\.\\d\\d s\tverified$")
+                .arg(fleet[std::size_t(i)]->Port()));
+        EXPECT_TRUE(line.match(lines[i]).hasMatch()) << lines[i].toStdString();
+    }
+    // Step texts come marked with the marquee they are about.
+    EXPECT_TRUE(write.err.contains(QStringLiteral("[tcp:127.0.0.1:%1] Operation complete").arg(fleet[2]->Port())))
+        << write.err.toStdString();
+
+    const QString copy = m_test.Path(QStringLiteral("documents/copy.vlx"));
+    const ToolResult read = RunTool({QStringLiteral("marquee"), QStringLiteral("read"), copy, QStringLiteral("--connection"),
+                                     QStringLiteral("tcp:127.0.0.1:%1").arg(fleet[1]->Port())});
+    EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_TRUE(read.err.contains(QStringLiteral("Project read from Marquee successfully."))) << read.err.toStdString();
+    ASSERT_TRUE(App().OpenProjectFile(copy));
+    EXPECT_EQ(ProgramImage::FirstDifference(written, ProgramImage::Of(App())).toStdString(), "");
+}
+
+TEST_F(ProjectReadTest, ReadBackNamesTheFirstDifference)
+{
+    App().SetDeviceType(kOndrel);
+    RunningSim sim({});
+    UseSim(sim);
+    OpenProject(kOndrel, 2, 0);
+    App().MessagesModified = true;
+    ASSERT_TRUE(App().SaveProject());
+    ASSERT_TRUE(App().CloseProject());
+    // A marquee that takes every message but drops the second: the read-back shows it.
+    const ToolResult write = RunTool({QStringLiteral("--no"), QStringLiteral("marquee"), QStringLiteral("write"),
+                                      ProjectFile(), QStringLiteral("--connection"),
+                                      QStringLiteral("tcp:127.0.0.1:%1").arg(sim.Port()), QStringLiteral("--verify")});
+    EXPECT_EQ(write.exitCode, 0) << write.err.toStdString();
+    CCommInterface comm;
+    ASSERT_TRUE(comm.DeleteMessage(2));
+    const ToolResult again = RunTool({QStringLiteral("marquee"), QStringLiteral("read"),
+                                      m_test.Path(QStringLiteral("documents/back.vlx")), QStringLiteral("--connection"),
+                                      QStringLiteral("tcp:127.0.0.1:%1").arg(sim.Port())});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    ASSERT_TRUE(App().OpenProjectFile(ProjectFile()));
+    const ProgramImage project = ProgramImage::Of(App());
+    ASSERT_TRUE(App().CloseProject());
+    ASSERT_TRUE(App().OpenProjectFile(m_test.Path(QStringLiteral("documents/back.vlx"))));
+    EXPECT_EQ(ProgramImage::FirstDifference(project, ProgramImage::Of(App())).toStdString(),
+              "message 2 missing from the marquee");
+}
+
+TEST(ReadBackAttributeBody, TakesOffTheHeaderAndEitherLengthForm)
+{
+    const QByteArray header = B({0x10, 0x01}) + QByteArray(30, '\0');
+    EXPECT_EQ(ReadBackAttributeBody(header + B({0x05, 0x00, 'a', 'b', 'c'})), QByteArray("abc"));
+    EXPECT_EQ(ReadBackAttributeBody(header + B({0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 'a', 'b', 'c'})),
+              QByteArray("abc"));
+    EXPECT_FALSE(ReadBackAttributeBody(header + B({0x05})));
+    EXPECT_FALSE(ReadBackAttributeBody(header + B({0x00, 0x00, 0x09})));
+}
+
+}  // namespace
