@@ -170,3 +170,20 @@ bool DownloadProjectFile(CCorvelMarqueeApp& app, CProjectReader& reader, const Q
         QFile::remove(PathOf(tempBase, extension));
     return downloaded;
 }
+
+bool OpenMarqueeProjectOnline(CCorvelMarqueeApp& app, CProjectReader& reader)
+{
+    if (app.IsProjectOpen() && !app.CloseProject())
+        return false;
+    app.RemoveOnlineWorkingFiles();
+    const QString mainPath = app.OnlineWorkingPath();
+    if (!DownloadProject(app, reader, mainPath)) {
+        app.RemoveOnlineWorkingFiles();
+        return false;
+    }
+    StartDialogResult choice;
+    choice.action = EditMode::Online;
+    choice.mainPath = mainPath;
+    choice.existing = true;
+    return app.OpenProjectFromStartDialog(choice);
+}

@@ -25,3 +25,8 @@ bool DownloadProject(CCorvelMarqueeApp& app, CProjectReader& reader, const QStri
 // DownloadProject into the temporary folder, packed into the single project
 // file singlePath for off-line editing; the working set is removed afterwards.
 bool DownloadProjectFile(CCorvelMarqueeApp& app, CProjectReader& reader, const QString& singlePath);
+// Edits the marquee's project on-line: any open project is closed, the
+// marquee read into the on-line working set ("ONLINEKL" in the temporary
+// folder) and opened there. False when the close was cancelled or the read
+// or the opening failed.
+bool OpenMarqueeProjectOnline(CCorvelMarqueeApp& app, CProjectReader& reader);

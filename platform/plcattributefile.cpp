@@ -47,7 +47,8 @@ std::optional<PlcAttributeFile> PlcAttributeFile::Parse(const QByteArray& bytes)
     file.body = bytes.mid(kHeaderSize);
     if (ByteSum(file.body) != U32At(bytes, kSumOffset))
         return std::nullopt;
-    const QByteArray stem = bytes.mid(kStemOffset, kStemSize);
+    // The last of the 16 stem bytes is always its terminator.
+    const QByteArray stem = bytes.mid(kStemOffset, kStemSize - 1);
     const qsizetype end = stem.indexOf('\0');
     file.stem = end < 0 ? stem : stem.left(end);
     return file;

@@ -15,6 +15,7 @@
 #include "platform/dbutils.h"
 #include "platform/plcattributefile.h"
 #include "project/marqueecomgroup.h"
+#include "project/projectfilename.h"
 #include "tags/expressioncompiler.h"
 #include "tags/expressiontokenizer.h"
 #include "tags/plcdrivermanager.h"
@@ -208,6 +209,31 @@ TEST_F(ProjectReadTest, TwoPlcsComeBackWithBothAttributeFiles)
     ASSERT_TRUE(atr);
     EXPECT_EQ(atr->family, kDf1[0]);
     EXPECT_EQ(atr->stem, QByteArray("ABDF1"));
+}
+
+TEST_F(ProjectReadTest, OnLineEditingWorksOnTheMarqueesProjectInTheOnLineSet)
+{
+    RunningSim sim({});
+    UseSim(sim);
+    OpenProject(kOndrel, 2, 1);
+    m_test.Ui().QueueAnswers({MessageBoxButton::No});
+    ASSERT_TRUE(Write().success) << Joined(Shown());
+    const ProgramImage written = ProgramImage::Of(App());
+    ASSERT_TRUE(App().CloseProject());
+    m_test.Ui().Clear();
+
+    CCommInterface comm;
+    CProjectReader reader(App(), comm, &m_progress);
+    ASSERT_TRUE(OpenMarqueeProjectOnline(App(), reader)) << Joined(Shown());
+    EXPECT_EQ(App().GetEditMode(), EditMode::Online);
+    EXPECT_EQ(App().CurrentProjectPath(), App().OnlineWorkingPath());
+    EXPECT_TRUE(App().OnlineWorkingPath().endsWith(QStringLiteral("/ONLINEKL.klq")));
+    EXPECT_EQ(ProgramImage::FirstDifference(written, ProgramImage::Of(App())).toStdString(), "");
+    // Closing offers a copy on disk (answered No) and removes the on-line set.
+    m_test.Ui().QueueAnswers({MessageBoxButton::No});
+    ASSERT_TRUE(App().CloseProject());
+    EXPECT_FALSE(QFile::exists(App().OnlineWorkingPath()));
+    EXPECT_FALSE(QFile::exists(GetProjectFileName(App().OnlineWorkingPath(), ProjectFileType::MESSAGES)));
 }
 
 TEST_F(ProjectReadTest, OnePlcEmptyListsAndTheTemporaryFiles)

@@ -4,6 +4,8 @@
 
 int CConsoleUserInteraction::ShowMessageBox(const QString& text, unsigned type)
 {
+    if (m_beforeShowing)
+        m_beforeShowing();
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     switch (type & MessageBoxType::ButtonMask) {
     case MessageBoxType::YesNo:

@@ -17,15 +17,32 @@
 #include "comm/projectreader.h"
 #include "comm/projectwriter.h"
 #include "platform/dbutils.h"
+#include "consoleprogress.h"
+#include "consoleuserinteraction.h"
 #include "marqueeconnection.h"
-#include "platform/recordingprogress.h"
 
 namespace {
 
-void Step(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(text));
-}
+// While it lives, the boxes the tool prints take the progress bar off its line first.
+class ProgressRoom {
+public:
+    ProgressRoom(CCorvelMarqueeApp& app, CConsoleProgress& progress)
+        : m_console(dynamic_cast<CConsoleUserInteraction*>(&app.UserInteraction()))
+    {
+        if (m_console)
+            m_console->SetBeforeShowing([&progress] { progress.ClearLine(); });
+    }
+    ~ProgressRoom()
+    {
+        if (m_console)
+            m_console->SetBeforeShowing({});
+    }
+    ProgressRoom(const ProgressRoom&) = delete;
+    ProgressRoom& operator=(const ProgressRoom&) = delete;
+
+private:
+    CConsoleUserInteraction* m_console;
+};
 
 struct Outcome {
     QString connection;
@@ -46,12 +63,11 @@ struct Outcome {
 
 // Reads the marquee back into a working set of its own and says how its
 // program differs from written (empty when it does not).
-QString VerifyReadBack(CCorvelMarqueeApp& app, CCommInterface& comm, const ProgramImage& written,
-                       const QString& projectName)
+QString VerifyReadBack(CCorvelMarqueeApp& app, CCommInterface& comm, CConsoleProgress& progress,
+                       const ProgramImage& written, const QString& projectName)
 {
-    CRecordingProgress progress;
     CProjectReader reader(app, comm, &progress);
-    reader.SetStatusSink(Step);
+    reader.SetStatusSink([&progress](const QString& text) { progress.Say(text); });
     const QString mainPath = app.TempFolder() + QStringLiteral("readback-") + projectName + QStringLiteral(".klq");
     if (!DownloadProject(app, reader, mainPath)) {
         CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
@@ -82,10 +98,10 @@ int WriteOne(CCorvelMarqueeApp& app, const TransferRequest& request)
     QElapsedTimer clock;
     clock.start();
     CCommInterface comm;
-    // The bar has nobody to show it to; the step texts say where the write is.
-    CRecordingProgress progress;
+    CConsoleProgress progress;
+    const ProgressRoom room(app, progress);
     CProjectWriter writer(app, comm, &progress);
-    writer.SetStatusSink(Step);
+    writer.SetStatusSink([&progress](const QString& text) { progress.Say(text); });
     const ProjectWriteResult result = writer.Write();
     const ProgramImage written = result.success && request.verify ? ProgramImage::Of(app) : ProgramImage();
     if (result.success)
@@ -94,13 +110,16 @@ int WriteOne(CCorvelMarqueeApp& app, const TransferRequest& request)
     app.CloseProject();
     if (result.success) {
         outcome.result = QStringLiteral("written");
+        progress.ClearLine();
         std::printf("written: total memory %s, free memory %s, firmware %s, PLC link %s\n",
                     qPrintable(result.totalMemory), qPrintable(result.freeMemory),
                     qPrintable(result.firmwareRevision), qPrintable(result.plcLink));
         if (request.verify)
-            outcome.verification = VerifyReadBack(app, comm, written, QFileInfo(projectFile).completeBaseName());
+            outcome.verification =
+                VerifyReadBack(app, comm, progress, written, QFileInfo(projectFile).completeBaseName());
     }
     outcome.seconds = double(clock.elapsed()) / 1000.0;
+    progress.ClearLine();
     std::printf("%s\n", qPrintable(outcome.Line()));
     const bool verified = !request.verify || outcome.verification == QLatin1String("verified");
     return result.success && verified ? 0 : 1;
@@ -121,7 +140,7 @@ public:
             member->connection = connection;
             member->clock.start();
             if (!member->folder.isValid()) {
-                Step(QStringLiteral("vellix: no temporary folder for %1").arg(connection));
+                std::fprintf(stderr, "vellix: no temporary folder for %s\n", qPrintable(connection));
                 m_members.push_back(std::move(member));
                 continue;
             }
@@ -238,11 +257,13 @@ int RunMarqueeRead(CCorvelMarqueeApp& app, const TransferRequest& request)
     app.PrepareTempFolder();
     const QString target = QFileInfo(request.file).absoluteFilePath();
     CCommInterface comm;
-    CRecordingProgress progress;
+    CConsoleProgress progress;
+    const ProgressRoom room(app, progress);
     CProjectReader reader(app, comm, &progress);
-    reader.SetStatusSink(Step);
+    reader.SetStatusSink([&progress](const QString& text) { progress.Say(text); });
     const bool read = DownloadProjectFile(app, reader, target);
-    Step(CProjectReader::ResultText(read));
+    progress.Say(CProjectReader::ResultText(read));
+    progress.ClearLine();
     if (!read) {
         std::printf("read failed\n");
         return 1;
