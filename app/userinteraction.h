@@ -37,6 +37,15 @@ public:
     virtual ~CUserInteraction() = default;
     // Shows text with the buttons and icon of type; returns the button pressed.
     virtual int ShowMessageBox(const QString& text, unsigned type) = 0;
+    // A box with a title and two buttons of its own ("Continue", "Abort"):
+    // Ok stands for the first button and Cancel for the second, so that
+    // scripted and printed answers work as for an OK/Cancel box.
+    virtual int ShowTwoChoiceBox(const QString& title, const QString& text, unsigned icon, const QString& okText,
+                                 const QString& cancelText)
+    {
+        static_cast<void>(title), static_cast<void>(okText), static_cast<void>(cancelText);
+        return ShowMessageBox(text, MessageBoxType::OkCancel | (icon & MessageBoxType::IconMask));
+    }
     // Asks for a file to save to; filter is "Description (*.ext)". Empty when
     // the user cancels, and where nobody can be asked.
     virtual QString AskSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix)

@@ -211,9 +211,10 @@ bool CProjectWriter::CheckPorts()
         marquee.Load(path, extended) ? marquee.Port(PortRole::COMPUTER_INTERFACE) : std::uint8_t(PORT_COM1);
     if (marqueePort == m_app.Attributes().Port(PortRole::COMPUTER_INTERFACE))
         return true;
-    // OK continues, Cancel aborts the write.
-    return ShowMessage(IDS_ERR_E59_PORTS_MISMATCH, MessageBoxType::OkCancel | MessageBoxType::IconWarning) ==
-           MessageBoxButton::Ok;
+    return m_app.UserInteraction().ShowTwoChoiceBox(QStringLiteral("Ports Mismatch"),
+                                                    MessageText(IDS_ERR_E59_PORTS_MISMATCH),
+                                                    MessageBoxType::IconWarning, QStringLiteral("Continue"),
+                                                    QStringLiteral("Abort")) == MessageBoxButton::Ok;
 }
 
 bool CProjectWriter::CheckModel(const MarqueeInfo& info)

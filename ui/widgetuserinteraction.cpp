@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -60,4 +61,14 @@ int CWidgetUserInteraction::ShowMessageBox(const QString& text, unsigned type)
     QMessageBox box(IconFor(type), QApplication::applicationDisplayName(), text, ButtonsFor(type),
                     QApplication::activeWindow());
     return ButtonCode(box.exec(), type);
+}
+
+int CWidgetUserInteraction::ShowTwoChoiceBox(const QString& title, const QString& text, unsigned icon,
+                                             const QString& okText, const QString& cancelText)
+{
+    QMessageBox box(IconFor(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* ok = box.addButton(okText, QMessageBox::AcceptRole);
+    box.addButton(cancelText, QMessageBox::RejectRole);
+    box.exec();
+    return box.clickedButton() == ok ? MessageBoxButton::Ok : MessageBoxButton::Cancel;
 }

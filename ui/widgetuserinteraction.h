@@ -6,4 +6,6 @@
 class CWidgetUserInteraction final : public CUserInteraction {
 public:
     int ShowMessageBox(const QString& text, unsigned type) override;
+    int ShowTwoChoiceBox(const QString& title, const QString& text, unsigned icon, const QString& okText,
+                         const QString& cancelText) override;
 };

@@ -49,4 +49,43 @@ TEST(WidgetUserInteraction, ReturnsTheButtonPressed)
     }
 }
 
+// The two-choice box: its own title and captions; the first is Ok, the second
+// and closing the box are Cancel.
+TEST(WidgetUserInteraction, TwoChoiceBoxAnswersOkForItsFirstButton)
+{
+    struct Case {
+        const char* press;  // caption, or nullptr to close the box
+        int expected;
+    };
+    const Case cases[] = {{"Continue", MessageBoxButton::Ok}, {"Abort", MessageBoxButton::Cancel},
+                          {nullptr, MessageBoxButton::Cancel}};
+    CWidgetUserInteraction interaction;
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.press ? testCase.press : "closed");
+        QString title;
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            for (QAbstractButton* button : box->buttons())
+                captions << button->text();
+            for (QAbstractButton* button : box->buttons()) {
+                if (testCase.press && button->text() == QLatin1String(testCase.press)) {
+                    button->click();
+                    return;
+                }
+            }
+            box->reject();
+        });
+        EXPECT_EQ(interaction.ShowTwoChoiceBox(QStringLiteral("Ports Mismatch"), QStringLiteral("Error E59"),
+                                               MessageBoxType::IconWarning, QStringLiteral("Continue"),
+                                               QStringLiteral("Abort")),
+                  testCase.expected);
+        EXPECT_EQ(title, QStringLiteral("Ports Mismatch"));
+        captions.sort();
+        EXPECT_EQ(captions, QStringList({QStringLiteral("Abort"), QStringLiteral("Continue")}));
+    }
+}
+
 }  // namespace
