@@ -12,6 +12,7 @@
 #include "app/showmessage.h"
 #include "comm/commerrortable.h"
 #include "platform/textprogressctrl.h"
+#include "tags/plcdrivermanager.h"
 
 namespace {
 
@@ -36,6 +37,13 @@ quint16 CCommInterface::ConfiguredGroupAndUnit() const
 {
     const CCorvelMarqueeApp* app = CCorvelMarqueeApp::Instance();
     return app ? app->GroupAndUnit() : kDefaultGroupAndUnit;
+}
+
+void CCommInterface::UseQZEtherCardOf(const CPlcDriverManager& drivers)
+{
+    SetUseQZEther(true);
+    SetQZEtherModule(drivers.ConfigurationContext());
+    SetQZEtherAddress(drivers.ConfigurationPanelAddress(), drivers.ConfigurationPanelPort());
 }
 
 bool CCommInterface::Connect()

@@ -16,6 +16,7 @@ class CBZMsg;
 class CBZMsgList;
 class CMarqueeGroups;
 class CPlcDriverHost;
+class CPlcDriverManager;
 class CTagDatabase;
 class CTextProgressCtrl;
 enum class CommMode : int;
@@ -50,6 +51,10 @@ public:
         m_qzEtherIp = ip;
         m_qzEtherPort = port;
     }
+
+    // The QZEther card of the drivers' configuration replaces the configured
+    // link: its module, reaching the first panel of the configuration.
+    void UseQZEtherCardOf(const CPlcDriverManager& drivers);
 
     // The connection, for tests to install a channel and for uploads.
     CSerialComm& Connection() { return m_connection; }

@@ -9,6 +9,7 @@
 #include "comm/marqueeinfo.h"
 #include "platform/textprogressctrl.h"
 #include "project/marqueegroups.h"
+#include "tags/plcdrivermanager.h"
 
 using namespace readbackfiles;
 
@@ -38,6 +39,9 @@ bool CProjectReader::Read(const QString& tempBase)
 {
     m_comm.SetProgress(m_progress);
     m_comm.SetStatusSink(m_statusSink);
+    // Without a configuration the card has no module: the command says so (C45).
+    if (m_app.GetCommMode() == CommMode::QZEther)
+        m_comm.UseQZEtherCardOf(m_app.PlcDrivers());
 
     Status(QStringLiteral("Getting Marquee information..."));
     const std::optional<MarqueeInfo> info = m_comm.ReadMarqueeInfo();

@@ -98,6 +98,8 @@ ProjectWriteResult CProjectWriter::Write()
     // Without its configuration the card cannot reach the marquee; nothing more to say.
     if (qzEther && !PrepareQZEther())
         return result;
+    if (qzEther)
+        m_comm.UseQZEtherCardOf(m_app.PlcDrivers());
     m_abortEnabled = true;
     m_comm.SetProgress(m_progress);
     m_comm.SetStatusSink(m_statusSink);

@@ -82,6 +82,7 @@ public:
     void* ConfigurationContext() const { return m_qzEther.Context(); }
     // The panel the QZEther card talks to; empty until the configuration is loaded.
     QString ConfigurationPanelAddress() const { return m_qzEther.FirstPanelAddress(); }
+    quint16 ConfigurationPanelPort() const { return m_qzEther.FirstPanelPort(); }
 
     // Validation of an address text for plc; ValidatePlc shows the driver's
     // own messages when showMessages, else ValidatePlcWithOutMsg is used.

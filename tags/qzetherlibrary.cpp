@@ -8,6 +8,7 @@ using DestroyContext = void (*)(void*);
 using IsInitializedCall = int (*)(void*);
 using NodeIdAtCall = int (*)(void*, int);
 using NodeIpv4Call = int (*)(void*, int, char*, int);
+using NodePortCall = int (*)(void*, int);
 }  // namespace
 
 CQZEtherLibrary::~CQZEtherLibrary()
@@ -44,6 +45,16 @@ QString CQZEtherLibrary::FirstPanelAddress() const
         return {};
     address[sizeof address - 1] = '\0';
     return QString::fromLatin1(address);
+}
+
+quint16 CQZEtherLibrary::FirstPanelPort() const
+{
+    const auto nodeIdAt = m_library.Resolve<NodeIdAtCall>("QZEther_GetNodeIdAt");
+    const auto portOf = m_library.Resolve<NodePortCall>("QZEther_GetNodePort");
+    if (!IsInitialized() || nodeIdAt == nullptr || portOf == nullptr)
+        return 0;
+    const int port = portOf(m_context, nodeIdAt(m_context, 0));
+    return port > 0 && port <= 0xFFFF ? quint16(port) : 0;
 }
 
 void CQZEtherLibrary::Unload()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include "tags/plcdriverlibrary.h"
 
@@ -24,6 +25,8 @@ public:
     bool IsInitialized() const;
     // The IPv4 address of the first panel of the configuration; empty without one.
     QString FirstPanelAddress() const;
+    // Its TCP port; 0 without one.
+    quint16 FirstPanelPort() const;
     void Unload();
 
 private:

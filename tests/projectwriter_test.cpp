@@ -99,6 +99,34 @@ TEST_F(ProjectWriteTest, PortsMismatchAnsweredContinueWritesTheProject)
     EXPECT_EQ(MarqueeMessages(false), (std::vector<quint16>{1}));
 }
 
+// Over the QZEther card: its configuration is set up when it was not, the
+// card reaches its first panel (here the simulator), and the Ethernet
+// configuration is committed at the end.
+TEST_F(ProjectWriteTest, TheQZEtherCardCarriesTheWriteAndItsConfiguration)
+{
+    RunningSim sim({QStringLiteral("--type"), QString::number(kCorvel)});
+    App().SetCommMode(CommMode::Ethernet);
+    App().SetDeviceType(kCorvel);
+    ASSERT_TRUE(App().OpenProjectFile(ProjectFile(), {0x21, 0x01}));
+    ASSERT_TRUE(App().Messages().Add(Message(1)));
+    // The card's configuration: node 1, the simulator.
+    WriteWholeFile(App().TempFolder() + QStringLiteral("Temp.cfg"),
+                   B({'Q', 'Z', 'C', 'F', 1, 1, 1, 127, 0, 0, 1, sim.Port() & 0xFF, sim.Port() >> 8, 1}));
+    ASSERT_FALSE(App().PlcDrivers().IsConfigurationInitialized());
+    App().SetCommMode(CommMode::QZEther);
+    m_test.Ui().Clear();
+
+    const ProjectWriteResult result = Write();
+
+    EXPECT_TRUE(result.success) << Joined(Shown());
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_EQ(Shown().first(), MessageText(IDS_ETHERNET_NOT_CONFIGURED));
+    EXPECT_TRUE(m_status.contains(QStringLiteral("Sending ethernet configuration data to Marquee...")))
+        << Joined(m_status);
+    UseSim(sim);
+    EXPECT_EQ(MarqueeMessages(false), std::vector<quint16>{1});
+}
+
 // Abort during a step: the running command ends with 212 unless the step
 // must not be cut short.
 class ProjectWriteAbortTest : public ProjectWriteTest {
