@@ -302,11 +302,43 @@ TEST_F(ProjectReadTest, AFailedMessageReadEndsTheRead)
     EXPECT_TRUE(QFile::exists(TempBase() + QStringLiteral(".$mq")));
 }
 
+// Each temporary file that cannot become its project file stops the
+// conversion with the message that names the file.
 TEST_F(ProjectReadTest, ConversionReportsTheFileItCannotMake)
 {
-    // A read that never happened leaves no attributes to turn into a main file.
-    EXPECT_FALSE(ConvertDownloadedProject(App(), TempBase(), m_test.Path(QStringLiteral("temp/X.klq"))));
-    EXPECT_EQ(Shown(), QStringList{MessageText(IDS_ERR_M05_UNABLE_TO_CREATE_PROJECT_FILE)});
+    RunningSim sim({});
+    UseSim(sim);
+    OpenProject(kOndrel, 1, 1);
+    m_test.Ui().QueueAnswers({MessageBoxButton::No});
+    ASSERT_TRUE(Write().success) << Joined(Shown());
+    ASSERT_TRUE(App().CloseProject());
+
+    struct Case {
+        const char* what;
+        const char* extension;
+        QByteArray replacement;  // empty: the file is removed
+        int message;
+    };
+    const Case cases[] = {
+        {"no attributes", ".$mq", {}, IDS_ERR_M05_UNABLE_TO_CREATE_PROJECT_FILE},
+        {"no PLC attributes", ".$tr", {}, IDS_ERR_M06_UNABLE_TO_CREATE_PLC_ATTRIBUTES_FILE},
+        {"PLC attributes cut short", ".$tr", QByteArray(33, '\x10'), IDS_ERR_M06_UNABLE_TO_CREATE_PLC_ATTRIBUTES_FILE},
+        {"a tag image that cannot be read", ".$ap", QByteArray("\x01\x00\x05", 3), IDS_ERR_T10_UNABLE_TO_OPEN_TAG_DATABASE},
+        {"no messages", ".$lr", {}, IDS_ERR_M07_UNABLE_TO_CREATE_MESSAGE_DATABASE_FILE},
+        {"no power-up messages", ".$md", {}, IDS_ERR_M07_UNABLE_TO_CREATE_MESSAGE_DATABASE_FILE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_test.Ui().Clear();
+        ASSERT_TRUE(Read(TempBase())) << Joined(Shown());
+        const QString spoiled = TempBase() + QString::fromLatin1(c.extension);
+        QFile::remove(spoiled);
+        if (!c.replacement.isEmpty())
+            WriteWholeFile(spoiled, c.replacement);
+        m_test.Ui().Clear();
+        EXPECT_FALSE(ConvertDownloadedProject(App(), TempBase(), m_test.Path(QStringLiteral("temp/X.klq"))));
+        EXPECT_EQ(Shown(), QStringList{MessageText(c.message)});
+    }
 }
 
 // The command-line tool: a fleet write with proof of delivery, then a read
