@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <system_error>
 #include <utility>
 
 #include "platform/modemchannel.h"
@@ -224,7 +223,7 @@ quint32 CSerialComm::GetAmountOfDataSent() const
 
 void CSerialComm::TerminateThread()
 {
-    if (!m_worker.joinable())
+    if (!m_worker.IsBusy())
         return;
     AbortCommunication();
     JoinWorker();
@@ -429,9 +428,9 @@ bool CSerialComm::IsRunning() const
 
 void CSerialComm::JoinWorker()
 {
-    if (!m_worker.joinable())
+    if (!m_worker.IsBusy())
         return;
-    m_worker.join();
+    m_worker.Wait();
     if (!m_workerDetail.isEmpty())
         m_strLastErrorDetail = std::exchange(m_workerDetail, QString());
 }
@@ -449,11 +448,8 @@ int CSerialComm::StartWorker(std::function<void()> work)
     m_workerDetail.clear();
     m_errorCode.store(kCommInProgress);
     m_status.store(kCommInProgress);
-    try {
-        m_worker = std::jthread(std::move(work));
-    } catch (const std::system_error&) {
+    if (!m_worker.Start(std::move(work)))
         return Refuse(kCommThreadFailed);
-    }
     return kCommSuccess;
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/commchannel.h"
+#include "platform/commworker.h"
 #include "platform/modemoptions.h"
 
 class CTextProgressCtrl;
@@ -148,6 +149,6 @@ private:
     QString m_workerDetail;  // written by the worker, taken over once it is joined
     mutable std::mutex m_endMutex;
     std::condition_variable m_endChanged;
-    // Last, so that it is joined before anything it uses goes away.
-    std::jthread m_worker;
+    // Last, so that it ends before anything it uses goes away.
+    CCommWorker m_worker;
 };

@@ -55,8 +55,13 @@ void CTagDatabase::Replace(int position, CTagList tag)
 {
     if (position < 0 || position >= Size())
         return;
-    m_tags[std::size_t(position)] = std::move(tag);
-    Reindex();
+    CTagList& stored = m_tags[std::size_t(position)];
+    // The lookups follow names and indexes only; a record that keeps both
+    // (a changed expression, type or value) leaves them as they are.
+    const bool sameKeys = stored.index == tag.index && TagNameKey(stored.name) == TagNameKey(tag.name);
+    stored = std::move(tag);
+    if (!sameKeys)
+        Reindex();
 }
 
 void CTagDatabase::RemoveAt(int position)
