@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "benchsimulator.h"
 #include "app/corvelmarqueeapp.h"
 #include "app/scripteduserinteraction.h"
 #include "comm/comminterface.h"
@@ -14,29 +15,6 @@
 #include "tags/tagdatabase.h"
 
 namespace {
-
-// vellix-sim on a free port for the length of a benchmark.
-class Simulator {
-public:
-    Simulator()
-    {
-        m_process.start(QStringLiteral(VELLIX_SIM_PROGRAM), {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
-        QByteArray output;
-        while (!output.contains('\n') && m_process.waitForReadyRead(10000))
-            output += m_process.readAllStandardOutput();
-        m_port = quint16(output.mid(output.lastIndexOf(':') + 1).trimmed().toUInt());
-    }
-    ~Simulator()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(10000);
-    }
-    quint16 Port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    quint16 m_port = 0;
-};
 
 // An application pointed at the simulator.
 struct Editor {
@@ -53,7 +31,7 @@ struct Editor {
 
 void BM_MarqueeInfoRoundTrip(benchmark::State& state)
 {
-    const Simulator simulator;
+    const BenchSimulator simulator;
     Editor editor(simulator.Port());
     CCommInterface comm;
     for (auto _ : state) {
@@ -65,7 +43,7 @@ BENCHMARK(BM_MarqueeInfoRoundTrip)->Unit(benchmark::kMicrosecond)->Repetitions(5
 
 void BM_WriteThousandMessages(benchmark::State& state)
 {
-    const Simulator simulator;
+    const BenchSimulator simulator;
     Editor editor(simulator.Port());
     CBZMsgList messages;
     for (int number = 1; number <= 1000; ++number) {
