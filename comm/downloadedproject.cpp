@@ -151,6 +151,16 @@ bool ConvertDownloadedProject(CCorvelMarqueeApp& app, const QString& tempBase, c
     return attributes.Save(mainPath, extended) && options.Save(mainPath, false);
 }
 
+void RemoveDownloadedFiles(const QString& mainPath)
+{
+    CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+    // What a failed read left behind has no project to go with.
+    const QFileInfo main(mainPath);
+    const QString tempBase = main.path() + QLatin1Char('/') + main.completeBaseName();
+    for (const QString& extension : {kProjectAttributes, kTagDatabase, kMessages, kPowerUpMessages})
+        QFile::remove(PathOf(tempBase, extension));
+}
+
 bool DownloadProject(CCorvelMarqueeApp& app, CProjectReader& reader, const QString& mainPath)
 {
     const QFileInfo main(mainPath);
@@ -163,11 +173,7 @@ bool DownloadProjectFile(CCorvelMarqueeApp& app, CProjectReader& reader, const Q
     const QString mainPath = app.TempFolder() + QFileInfo(singlePath).completeBaseName() + QStringLiteral(".klq");
     const bool downloaded =
         DownloadProject(app, reader, mainPath) && CDBUtils::CreateSingleFormatFile(mainPath, singlePath);
-    CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
-    // What a failed read left behind has no project to go with.
-    const QString tempBase = app.TempFolder() + QFileInfo(singlePath).completeBaseName();
-    for (const QString& extension : {kProjectAttributes, kTagDatabase, kMessages, kPowerUpMessages})
-        QFile::remove(PathOf(tempBase, extension));
+    RemoveDownloadedFiles(mainPath);
     return downloaded;
 }
 

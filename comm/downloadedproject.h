@@ -18,6 +18,10 @@ bool ConvertDownloadedProject(CCorvelMarqueeApp& app, const QString& tempBase, c
 // header and length prefix taken off); none when the file is too short.
 std::optional<QByteArray> ReadBackAttributeBody(const QByteArray& temporaryFile);
 
+// Removes what a read named after mainPath left: the working set and the
+// temporary files.
+void RemoveDownloadedFiles(const QString& mainPath);
+
 // Reads the marquee's program and makes it the working set at mainPath; the
 // temporary files take mainPath's name, so the conversion only renames them.
 // No project may be open: the read chooses the PLC drivers.

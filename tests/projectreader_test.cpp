@@ -1,5 +1,6 @@
 // Reading a project back from the simulated marquee: the temporary files, the
 // conversion into a project, and the round trip write then read.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -379,6 +380,25 @@ TEST_F(ProjectReadTest, ToolWritesAFleetVerifiesEachAndReadsOneBack)
     EXPECT_TRUE(read.err.contains(QStringLiteral("Project read from Marquee successfully."))) << read.err.toStdString();
     ASSERT_TRUE(App().OpenProjectFile(copy));
     EXPECT_EQ(ProgramImage::FirstDifference(written, ProgramImage::Of(App())).toStdString(), "");
+}
+
+TEST_F(ProjectReadTest, ToolSaysWhenAReadBackFailsAndLeavesNothingBehind)
+{
+    App().SetDeviceType(kOndrel);
+    RunningSim sim({QStringLiteral("--fail-command"), QStringLiteral("49"), QStringLiteral("--status"),
+                    QStringLiteral("16")});
+    UseSim(sim);
+    OpenProject(kOndrel, 1, 0);
+    App().MessagesModified = true;
+    ASSERT_TRUE(App().SaveProject());
+    ASSERT_TRUE(App().CloseProject());
+
+    const ToolResult write = RunTool({QStringLiteral("--no"), QStringLiteral("marquee"), QStringLiteral("write"),
+                                      ProjectFile(), QStringLiteral("--connection"),
+                                      QStringLiteral("tcp:127.0.0.1:%1").arg(sim.Port()), QStringLiteral("--verify")});
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_TRUE(write.out.trimmed().endsWith(QStringLiteral("\tread-back failed"))) << write.out.toStdString();
+    EXPECT_EQ(QDir(m_test.Path(QStringLiteral("temp"))).entryList(QDir::Files), QStringList{});
 }
 
 TEST_F(ProjectReadTest, ReadBackNamesTheFirstDifference)

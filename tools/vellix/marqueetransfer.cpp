@@ -16,7 +16,6 @@
 #include "comm/programimage.h"
 #include "comm/projectreader.h"
 #include "comm/projectwriter.h"
-#include "platform/dbutils.h"
 #include "consoleprogress.h"
 #include "consoleuserinteraction.h"
 #include "marqueeconnection.h"
@@ -70,13 +69,13 @@ QString VerifyReadBack(CCorvelMarqueeApp& app, CCommInterface& comm, CConsolePro
     reader.SetStatusSink([&progress](const QString& text) { progress.Say(text); });
     const QString mainPath = app.TempFolder() + QStringLiteral("readback-") + projectName + QStringLiteral(".klq");
     if (!DownloadProject(app, reader, mainPath)) {
-        CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+        RemoveDownloadedFiles(mainPath);
         return QStringLiteral("read-back failed");
     }
     app.SetCurrentProjectPath(mainPath);
     app.SetEditMode(EditMode::Offline);
     if (!app.LoadProject()) {
-        CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+        RemoveDownloadedFiles(mainPath);
         return QStringLiteral("read-back failed");
     }
     const QString difference = ProgramImage::FirstDifference(written, ProgramImage::Of(app));
