@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <csignal>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -399,6 +400,42 @@ TEST_F(ProjectReadTest, ToolSaysWhenAReadBackFailsAndLeavesNothingBehind)
     EXPECT_EQ(write.exitCode, 1);
     EXPECT_TRUE(write.out.trimmed().endsWith(QStringLiteral("\tread-back failed"))) << write.out.toStdString();
     EXPECT_EQ(QDir(m_test.Path(QStringLiteral("temp"))).entryList(QDir::Files), QStringList{});
+}
+
+// Ctrl-C is the tool's Abort button.
+TEST_F(ProjectReadTest, ToolAbortsItsWriteOnCtrlC)
+{
+    App().SetDeviceType(kOndrel);
+    RunningSim sim({QStringLiteral("--delay-ms"), QStringLiteral("100")});
+    UseSim(sim);
+    OpenProject(kOndrel, 3, 0);
+    App().MessagesModified = true;
+    ASSERT_TRUE(App().SaveProject());
+    ASSERT_TRUE(App().CloseProject());
+
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), m_test.Path(QStringLiteral("home")));
+    environment.insert(QStringLiteral("TMPDIR"), m_test.Path(QStringLiteral("temp")));
+    tool.setProcessEnvironment(environment);
+    tool.setReadChannel(QProcess::StandardError);
+    tool.start(QStringLiteral(VELLIX_BUILT_PROGRAM_DIR "/vellix"),
+               {QStringLiteral("--no"), QStringLiteral("marquee"), QStringLiteral("write"), ProjectFile(),
+                QStringLiteral("--connection"), QStringLiteral("tcp:127.0.0.1:%1").arg(sim.Port())});
+    QByteArray err;
+    while (!err.contains("Clearing Marquee memory...") && tool.waitForReadyRead(10000))
+        err += tool.readAllStandardError();
+    ASSERT_TRUE(err.contains("Clearing Marquee memory...")) << err.toStdString();
+    ASSERT_EQ(::kill(pid_t(tool.processId()), SIGINT), 0);
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    err += tool.readAllStandardError();
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(err.contains("Aborting...")) << err.toStdString();
+    EXPECT_TRUE(err.contains("User aborted communication.")) << err.toStdString();
+    EXPECT_TRUE(out.split(QLatin1Char('\n')).last().contains(QStringLiteral("\tfailed\t"))) << out.toStdString();
 }
 
 TEST_F(ProjectReadTest, ReadBackNamesTheFirstDifference)

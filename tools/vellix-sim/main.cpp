@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "tools/common/signalwatcher.h"
 #include "tools/vellix-sim/simmarquee.h"
 #include "tools/vellix-sim/simoptions.h"
 #include "tools/vellix-sim/simseriallink.h"
-#include "tools/vellix-sim/simsignalquitter.h"
 #include "tools/vellix-sim/simstatefile.h"
 #include "tools/vellix-sim/simtcpserver.h"
 
@@ -44,7 +44,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const SimOptions& options = parsed.options;
-    const CSimSignalQuitter quitter;
+    // SIGINT and SIGTERM end the program cleanly, its state saved.
+    const CSignalWatcher quitter([] { QCoreApplication::quit(); });
 
     std::unique_ptr<CSimStateFile> stateFile;
     SimState state;

@@ -45,6 +45,8 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "               outcome, bytes, seconds, verified or the first difference\n"
                 "  marquee read FILE.vlx --connection C [--group G --unit U]\n"
                 "               read the marquee's project into a project file\n"
+                "               Ctrl-C aborts a write or read, except while the marquee\n"
+                "               warm-starts or copies its program to flash\n"
                 "  plc list     the PLC drivers installed: name, manufacturer, identifiers\n"
                 "               (family/model, hex), kind, map bytes, library\n"
                 "  plc check DRIVER ADDRESS... [--atr FILE]\n"

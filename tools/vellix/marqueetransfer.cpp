@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/corvelmarqueeapp.h"
@@ -16,6 +17,7 @@
 #include "comm/programimage.h"
 #include "comm/projectreader.h"
 #include "comm/projectwriter.h"
+#include "tools/common/signalwatcher.h"
 #include "consoleprogress.h"
 #include "consoleuserinteraction.h"
 #include "marqueeconnection.h"
@@ -67,6 +69,7 @@ QString VerifyReadBack(CCorvelMarqueeApp& app, CCommInterface& comm, CConsolePro
 {
     CProjectReader reader(app, comm, &progress);
     reader.SetStatusSink([&progress](const QString& text) { progress.Say(text); });
+    const CSignalWatcher interrupt([&reader] { reader.Abort(); });
     const QString mainPath = app.TempFolder() + QStringLiteral("readback-") + projectName + QStringLiteral(".klq");
     if (!DownloadProject(app, reader, mainPath)) {
         RemoveDownloadedFiles(mainPath);
@@ -101,7 +104,15 @@ int WriteOne(CCorvelMarqueeApp& app, const TransferRequest& request)
     const ProgressRoom room(app, progress);
     CProjectWriter writer(app, comm, &progress);
     writer.SetStatusSink([&progress](const QString& text) { progress.Say(text); });
+    // Ctrl-C is the Abort button: refused while a step must not be cut short.
+    std::optional<CSignalWatcher> interrupt;
+    interrupt.emplace([&writer, &progress] {
+        progress.Say(writer.CanAbort() ? QStringLiteral("Aborting...")
+                                       : QStringLiteral("This step cannot be interrupted; the write goes on."));
+        writer.Abort();
+    });
     const ProjectWriteResult result = writer.Write();
+    interrupt.reset();
     const ProgramImage written = result.success && request.verify ? ProgramImage::Of(app) : ProgramImage();
     if (result.success)
         outcome.bytes = CProjectWriter::ProjectBytes(app);
@@ -165,6 +176,12 @@ public:
             process.start(QCoreApplication::applicationFilePath(), MemberArguments(connection));
             m_members.push_back(std::move(member));
         }
+        // A signal to this process goes on to every marquee's, which abort
+        // their writes; their lines are still collected and printed.
+        const CSignalWatcher interrupt([this] {
+            for (const auto& member : m_members)
+                member->process.terminate();
+        });
         if (running > 0)
             loop.exec();
 
@@ -260,6 +277,10 @@ int RunMarqueeRead(CCorvelMarqueeApp& app, const TransferRequest& request)
     const ProgressRoom room(app, progress);
     CProjectReader reader(app, comm, &progress);
     reader.SetStatusSink([&progress](const QString& text) { progress.Say(text); });
+    const CSignalWatcher interrupt([&reader, &progress] {
+        progress.Say(QStringLiteral("Aborting..."));
+        reader.Abort();
+    });
     const bool read = DownloadProjectFile(app, reader, target);
     progress.Say(CProjectReader::ResultText(read));
     progress.ClearLine();

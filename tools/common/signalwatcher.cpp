@@ -1,12 +1,12 @@
-#include "tools/vellix-sim/simsignalquitter.h"
+#include "tools/common/signalwatcher.h"
 
-#include <QCoreApplication>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
+// A signal handler can reach nothing else.
 int g_signalPair[2] = {-1, -1};
 
 void OnSignal(int)
@@ -17,15 +17,15 @@ void OnSignal(int)
 
 }  // namespace
 
-CSimSignalQuitter::CSimSignalQuitter()
+CSignalWatcher::CSignalWatcher(std::function<void()> onSignal) : m_onSignal(std::move(onSignal))
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPair) != 0)
+    if (g_signalPair[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPair) != 0)
         return;
     m_notifier = std::make_unique<QSocketNotifier>(g_signalPair[1], QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [] {
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(g_signalPair[1], &byte, 1);
-        QCoreApplication::quit();
+        m_onSignal();
     });
     struct sigaction action = {};
     action.sa_handler = OnSignal;
@@ -35,8 +35,10 @@ CSimSignalQuitter::CSimSignalQuitter()
     ::sigaction(SIGTERM, &action, nullptr);
 }
 
-CSimSignalQuitter::~CSimSignalQuitter()
+CSignalWatcher::~CSignalWatcher()
 {
+    if (!m_notifier)
+        return;
     ::signal(SIGINT, SIG_DFL);
     ::signal(SIGTERM, SIG_DFL);
     m_notifier.reset();
