@@ -118,7 +118,7 @@ ProjectWriteResult CProjectWriter::Write()
     const bool hasUserFlash = info->HasUserFlash();
 
     // Clearing is the point of no return: a project that cannot fit is refused before it.
-    if (!FitsInMarquee(*info))
+    if (!FitsInMarquee(*info, result))
         return Fail(result);
     Status(QStringLiteral("Writing start uploading command..."));
     if (!m_comm.StartOfWrite())
@@ -228,9 +228,10 @@ bool CProjectWriter::CheckModel(const MarqueeInfo& info)
     return false;
 }
 
-bool CProjectWriter::FitsInMarquee(const MarqueeInfo& info)
+bool CProjectWriter::FitsInMarquee(const MarqueeInfo& info, ProjectWriteResult& result)
 {
     const quint32 needed = m_sizeOfProject();
+    result.projectBytes = needed;
     if (needed <= info.TotalUserMemory())
         return true;
     ShowMessageText(QStringLiteral("The project needs %1 bytes of marquee memory; the marquee has %2.\n"

@@ -17,6 +17,8 @@ struct ProjectWriteResult {
     QString freeMemory;
     QString firmwareRevision;
     QString plcLink = QStringLiteral("Not Connected");
+    // The user memory the project takes, as checked before the marquee was cleared.
+    quint32 projectBytes = 0;
 };
 
 // Writes the open project into the marquee: checks the model and ports,
@@ -50,7 +52,7 @@ private:
     void CommitEthernetConfiguration();
     bool CheckPorts();
     bool CheckModel(const MarqueeInfo& info);
-    bool FitsInMarquee(const MarqueeInfo& info);
+    bool FitsInMarquee(const MarqueeInfo& info, ProjectWriteResult& result);
     bool WriteDriver(int plc);
     bool WritePlcAttributes();
     void ShowMarqueeMemory(ProjectWriteResult& result);

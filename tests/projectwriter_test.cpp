@@ -35,6 +35,7 @@ TEST_F(ProjectWriteTest, FullWriteLeavesTheProjectInTheMarquee)
     const quint32 used = info->TotalUserMemory() - info->FreeMemory();
     EXPECT_GT(CProjectWriter::ProjectBytes(App()), 0u);
     EXPECT_LE(CProjectWriter::ProjectBytes(App()), used);
+    EXPECT_EQ(result.projectBytes, CProjectWriter::ProjectBytes(App()));
     EXPECT_EQ(info->Plc1DriverId(), (std::array<quint8, 2>{kModbusRtu[0], kModbusRtu[1]}));
     // The fields show what the marquee said after the messages went in.
     EXPECT_EQ(result.totalMemory, QString::number(info->TotalUserMemory()));

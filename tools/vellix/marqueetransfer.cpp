@@ -115,7 +115,7 @@ int WriteOne(CCorvelMarqueeApp& app, const TransferRequest& request)
     interrupt.reset();
     const ProgramImage written = result.success && request.verify ? ProgramImage::Of(app) : ProgramImage();
     if (result.success)
-        outcome.bytes = CProjectWriter::ProjectBytes(app);
+        outcome.bytes = result.projectBytes;
     app.MessagesModified = app.TagsModified = app.AttributesModified = false;
     app.CloseProject();
     if (result.success) {
