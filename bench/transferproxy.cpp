@@ -35,22 +35,15 @@ bool IsBroadcast(const QByteArray& request)
 
 }  // namespace
 
-quint32 FrameBodyLength(const char* frame, int offset)
-{
-    const auto* bytes = reinterpret_cast<const quint8*>(frame + offset);
-    return quint32(bytes[0]) | quint32(bytes[1]) << 8 | quint32(bytes[2]) << 16 | quint32(bytes[3]) << 24;
-}
-
 QByteArray FrameSplitter::Next()
 {
-    if (m_pending.size() < m_headerSize)
+    // A frame the marquee would refuse is still one frame of the conversation.
+    const int consumed =
+        m_requests ? commframe::ParseRequest(m_pending).consumed : commframe::ParseReply(m_pending).consumed;
+    if (consumed <= 0)
         return {};
-    const qsizetype total =
-        m_headerSize + qsizetype(FrameBodyLength(m_pending.constData(), m_lengthOffset)) + commframe::kChecksumSize;
-    if (m_pending.size() < total)
-        return {};
-    QByteArray frame = m_pending.left(total);
-    m_pending.remove(0, total);
+    QByteArray frame = m_pending.left(consumed);
+    m_pending.remove(0, consumed);
     return frame;
 }
 
@@ -142,8 +135,8 @@ void RecordingProxy::Relay(UniqueFd editor)
         const std::lock_guard lock(m_mutex);
         ++m_connections;
     }
-    FrameSplitter requests(commframe::kRequestHeaderSize, kRequestLengthOffset);
-    FrameSplitter replies(commframe::kReplyHeaderSize, kReplyLengthOffset);
+    FrameSplitter requests(true);
+    FrameSplitter replies(false);
     // Indexes of this connection's requests still waiting for their replies.
     std::vector<std::size_t> awaiting;
     std::array<char, 65536> buffer{};

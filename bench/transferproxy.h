@@ -24,26 +24,23 @@ struct RecordedExchange {
     std::chrono::steady_clock::time_point replyAt;
 };
 
-// Bytes received from one side, taken apart into whole frames.
+// Bytes received from one side (requests or replies), taken apart into whole
+// frames by the protocol's own parser.
 class FrameSplitter {
 public:
-    FrameSplitter(int headerSize, int lengthOffset) : m_headerSize(headerSize), m_lengthOffset(lengthOffset) {}
+    explicit FrameSplitter(bool requests) : m_requests(requests) {}
     void Append(const char* bytes, qsizetype count) { m_pending.append(bytes, count); }
     // The next whole frame, or an empty array while one is still incomplete.
     QByteArray Next();
 
 private:
-    int m_headerSize;
-    int m_lengthOffset;
+    bool m_requests;
     QByteArray m_pending;
 };
 
 // Where each frame carries its body length (docs/protocol.md).
 inline constexpr int kRequestLengthOffset = 9;
 inline constexpr int kReplyLengthOffset = 5;
-
-// Little-endian 32-bit length at offset of a frame.
-quint32 FrameBodyLength(const char* frame, int offset);
 
 class RecordingProxy {
 public:

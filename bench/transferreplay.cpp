@@ -7,6 +7,7 @@
 
 #include "comm/comminterface.h"
 #include "platform/commframe.h"
+#include "platform/littleendian.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ bool BareReplay::Run(const std::vector<RecordedExchange>& exchanges)
         }
         const quint8 code = quint8(m_reply[kCodeOffset]);
         const quint8 status = quint8(m_reply[kReplyStatusOffset]);
-        const quint32 length = FrameBodyLength(m_reply.data(), kReplyLengthOffset);
+        const quint32 length =
+            U32At(QByteArray::fromRawData(m_reply.data(), commframe::kReplyHeaderSize), kReplyLengthOffset);
         if (code != quint8(exchange.request[kCodeOffset]) || status != exchange.replyStatus ||
             length > commframe::kMaxBodyBytes) {
             m_error = QStringLiteral("request %1 (command %2) answered with status %3 instead of %4")
@@ -86,7 +88,7 @@ bool CommandLayerReplay::Run(const std::vector<RecordedExchange>& exchanges)
     for (std::size_t i = 0; i < exchanges.size(); ++i) {
         const QByteArray& frame = exchanges[i].request;
         const auto* bytes = reinterpret_cast<const quint8*>(frame.constData());
-        const quint32 length = FrameBodyLength(frame.constData(), kRequestLengthOffset);
+        const quint32 length = U32At(frame, kRequestLengthOffset);
         connection.SetScreenID(quint16(bytes[kScreenOffset] | bytes[kScreenOffset + 1] << 8));
         connection.SetPlcNum(bytes[kPlcOffset]);
         connection.m_byImageKind = bytes[kImageKindOffset];
