@@ -1,23 +1,10 @@
 #include "df1/df1settings.h"
 
-#include <algorithm>
-#include <array>
-
+#include "common/linesettingsfile.h"
 #include "platform/littleendian.h"
 #include "df1/df1identity.h"
 
 namespace vxdf1 {
-
-namespace {
-
-constexpr std::array<std::uint32_t, 8> kBaudRates = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-
-bool InRange(std::uint32_t value, std::uint32_t low, std::uint32_t high)
-{
-    return value >= low && value <= high;
-}
-
-}  // namespace
 
 QByteArray SettingsBody(const Df1Settings& settings)
 {
@@ -48,10 +35,10 @@ std::optional<Df1Settings> ParseSettingsBody(const QByteArray& body)
     settings.pollIntervalMs = U16At(body, 11);
     settings.retries = std::uint8_t(body[13]);
     const bool valid = settings.stationAddress <= 254
-        && std::find(kBaudRates.begin(), kBaudRates.end(), settings.baudRate) != kBaudRates.end()
+        && vxdriver::IsStandardBaudRate(settings.baudRate)
         && parity <= std::uint8_t(Parity::Even) && errorCheck <= std::uint8_t(ErrorCheck::Crc)
-        && duplex <= std::uint8_t(Duplex::Half) && InRange(settings.timeoutMs, 50, 10000)
-        && InRange(settings.pollIntervalMs, 10, 60000) && settings.retries <= 10;
+        && duplex <= std::uint8_t(Duplex::Half) && vxdriver::InRange(settings.timeoutMs, 50, 10000)
+        && vxdriver::InRange(settings.pollIntervalMs, 10, 60000) && settings.retries <= 10;
     if (!valid)
         return std::nullopt;
     settings.parity = Parity(parity);
@@ -60,27 +47,30 @@ std::optional<Df1Settings> ParseSettingsBody(const QByteArray& body)
     return settings;
 }
 
+namespace {
+
+const vxdriver::LineSettingsFile<Df1Settings> kSettingsFile{kIdentity, SettingsBody, ParseSettingsBody};
+
+}  // namespace
+
 vxdriver::AtrFile SettingsAtrFile(const Df1Settings& settings)
 {
-    return vxdriver::AtrFileFor(kIdentity, SettingsBody(settings));
+    return kSettingsFile.Frame(settings);
 }
 
-// Any format version of the frame: the body carries its own.
 std::optional<Df1Settings> SettingsFromAtrFile(const vxdriver::AtrFile& file)
 {
-    const std::optional<QByteArray> body = vxdriver::BodyFor(file, kIdentity, std::nullopt);
-    return body ? ParseSettingsBody(*body) : std::nullopt;
+    return kSettingsFile.FromFile(file);
 }
 
 std::optional<Df1Settings> ReadSettingsFile(const QString& path)
 {
-    const std::optional<QByteArray> body = vxdriver::ReadAtrBody(path, kIdentity, std::nullopt);
-    return body ? ParseSettingsBody(*body) : std::nullopt;
+    return kSettingsFile.Read(path);
 }
 
 bool WriteSettingsFile(const QString& path, const Df1Settings& settings)
 {
-    return vxdriver::WriteAtrFile(path, SettingsAtrFile(settings));
+    return kSettingsFile.Write(path, settings);
 }
 
 const char* SettingsHelpText()

@@ -1,23 +1,10 @@
 #include "modbusrtu/modbussettings.h"
 
-#include <algorithm>
-#include <array>
-
+#include "common/linesettingsfile.h"
 #include "platform/littleendian.h"
 #include "modbusrtu/modbusidentity.h"
 
 namespace vxmodbus {
-
-namespace {
-
-constexpr std::array<std::uint32_t, 8> kBaudRates = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-
-bool InRange(std::uint32_t value, std::uint32_t low, std::uint32_t high)
-{
-    return value >= low && value <= high;
-}
-
-}  // namespace
 
 QByteArray SettingsBody(const ModbusSettings& settings)
 {
@@ -47,8 +34,8 @@ std::optional<ModbusSettings> ParseSettingsBody(const QByteArray& body)
     settings.timeoutMs = U16At(body, 9);
     settings.pollIntervalMs = U16At(body, 11);
     settings.retries = std::uint8_t(body[13]);
-    const bool valid = InRange(settings.slaveAddress, 1, 247)
-        && std::find(kBaudRates.begin(), kBaudRates.end(), settings.baudRate) != kBaudRates.end()
+    using vxdriver::InRange;
+    const bool valid = InRange(settings.slaveAddress, 1, 247) && vxdriver::IsStandardBaudRate(settings.baudRate)
         && InRange(settings.dataBits, 7, 8) && parity <= std::uint8_t(Parity::Even) && InRange(settings.stopBits, 1, 2)
         && InRange(settings.timeoutMs, 50, 10000) && InRange(settings.pollIntervalMs, 10, 60000)
         && settings.retries <= 10;
@@ -58,27 +45,30 @@ std::optional<ModbusSettings> ParseSettingsBody(const QByteArray& body)
     return settings;
 }
 
+namespace {
+
+const vxdriver::LineSettingsFile<ModbusSettings> kSettingsFile{kIdentity, SettingsBody, ParseSettingsBody};
+
+}  // namespace
+
 vxdriver::AtrFile SettingsAtrFile(const ModbusSettings& settings)
 {
-    return vxdriver::AtrFileFor(kIdentity, SettingsBody(settings));
+    return kSettingsFile.Frame(settings);
 }
 
-// Any format version of the frame: the body carries its own.
 std::optional<ModbusSettings> SettingsFromAtrFile(const vxdriver::AtrFile& file)
 {
-    const std::optional<QByteArray> body = vxdriver::BodyFor(file, kIdentity, std::nullopt);
-    return body ? ParseSettingsBody(*body) : std::nullopt;
+    return kSettingsFile.FromFile(file);
 }
 
 std::optional<ModbusSettings> ReadSettingsFile(const QString& path)
 {
-    const std::optional<QByteArray> body = vxdriver::ReadAtrBody(path, kIdentity, std::nullopt);
-    return body ? ParseSettingsBody(*body) : std::nullopt;
+    return kSettingsFile.Read(path);
 }
 
 bool WriteSettingsFile(const QString& path, const ModbusSettings& settings)
 {
-    return vxdriver::WriteAtrFile(path, SettingsAtrFile(settings));
+    return kSettingsFile.Write(path, settings);
 }
 
 const char* SettingsHelpText()
