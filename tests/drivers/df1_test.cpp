@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "addresslanguagechecks.h"
 #include "common/atrfile.h"
 #include "df1/df1datatypes.h"
 #include "df1/df1drivercalls.h"
@@ -151,17 +152,7 @@ TEST(Df1Address, InvalidAddressesAreRefused)
 
 TEST(Df1Buffers, ValidateWritesMapDataCanonicalTextAndIoType)
 {
-    for (const ValidCase& c : kValid) {
-        SCOPED_TRACE(c.text);
-        std::array<unsigned char, VX_PLC_MAP_DATA_MAX> map{};
-        map.fill(0xAA);
-        char address[VX_PLC_ADDRESS_MAX] = {};
-        std::strcpy(address, c.text);
-        EXPECT_EQ(ValidateAddressBuffers(map.data(), address), c.ioType);
-        EXPECT_STREQ(address, c.canonical);
-        EXPECT_EQ(0, std::memcmp(map.data(), c.map.data(), kMapBytes));
-        EXPECT_EQ(map[kMapBytes], 0xAA) << "wrote past its map bytes";
-    }
+    ExpectValidateFillsTheBuffers(kValid, ValidateAddressBuffers, kMapBytes);
 }
 
 TEST(Df1Buffers, InvalidInputLeavesBuffersAlone)
@@ -207,12 +198,7 @@ TEST(Df1Buffers, RebuildRefusesWrongLengthsAndUndecodableBytes)
         {{0x86, 4, 0, 3, 0xFF}, 5, "timer sub-element 3"},
         {{0x87, 5, 0, 1, 0}, 5, "counter PRE with a bit"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        char address[VX_PLC_ADDRESS_MAX] = "old";
-        EXPECT_EQ(RebuildAddressBuffer(address, c.map.data(), c.length, "Bad map"), 0);
-        EXPECT_STREQ(address, "Bad map");
-    }
+    ExpectRebuildRefuses(cases, RebuildAddressBuffer);
     char address[VX_PLC_ADDRESS_MAX] = "old";
     EXPECT_EQ(RebuildAddressBuffer(address, nullptr, kMapBytes, nullptr), 0);
     EXPECT_STREQ(address, "");
@@ -248,16 +234,7 @@ TEST(Df1MapData, CompareOrdersByFileThenElementThenMemberAndBit)
         {0x91, 10, 0, 0, 0xFF},  // L10:0
         {0x89, 2, 0, 0, 0xFF},   // does not decode
     };
-    for (std::size_t i = 0; i < std::size(ordered); ++i) {
-        for (std::size_t j = 0; j < std::size(ordered); ++j) {
-            SCOPED_TRACE(testing::Message() << i << " vs " << j);
-            const int result = CompareMapData(ordered[i].data(), ordered[j].data());
-            EXPECT_EQ(result < 0, i < j);
-            EXPECT_EQ(result > 0, i > j);
-        }
-    }
-    EXPECT_LT(CompareMapData(nullptr, ordered[0].data()), 0);
-    EXPECT_EQ(CompareMapData(nullptr, nullptr), 0);
+    ExpectCompareKeepsTheOrder(ordered, CompareMapData);
 }
 
 TEST(Df1DataTypes, TypesFollowTheFileAndMember)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "addresslanguagechecks.h"
 #include "common/atrfile.h"
 #include "modbusrtu/modbusdatatypes.h"
 #include "modbusrtu/modbusdrivercalls.h"
@@ -108,17 +109,7 @@ TEST(ModbusAddress, InvalidAddressesAreRefused)
 
 TEST(ModbusBuffers, ValidateWritesMapDataCanonicalTextAndIoType)
 {
-    for (const ValidCase& c : kValid) {
-        SCOPED_TRACE(c.text);
-        std::array<unsigned char, VX_PLC_MAP_DATA_MAX> map{};
-        map.fill(0xAA);
-        char address[VX_PLC_ADDRESS_MAX] = {};
-        std::strcpy(address, c.text);
-        EXPECT_EQ(ValidateAddressBuffers(map.data(), address), c.ioType);
-        EXPECT_STREQ(address, c.canonical);
-        EXPECT_EQ(0, std::memcmp(map.data(), c.map.data(), kMapBytes));
-        EXPECT_EQ(map[kMapBytes], 0xAA) << "wrote past its map bytes";
-    }
+    ExpectValidateFillsTheBuffers(kValid, ValidateAddressBuffers, kMapBytes);
 }
 
 TEST(ModbusBuffers, InvalidInputLeavesBuffersAlone)
@@ -157,12 +148,7 @@ TEST(ModbusBuffers, RebuildRefusesWrongLengthsAndUndecodableBytes)
         {{0, 0, 0, 3}, 4, "bit of a coil"},
         {{1, 5, 0, 0}, 4, "bit of an input"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        char address[VX_PLC_ADDRESS_MAX] = "old";
-        EXPECT_EQ(RebuildAddressBuffer(address, c.map.data(), c.length, "Bad map"), 0);
-        EXPECT_STREQ(address, "Bad map");
-    }
+    ExpectRebuildRefuses(cases, RebuildAddressBuffer);
     char address[VX_PLC_ADDRESS_MAX] = "old";
     EXPECT_EQ(RebuildAddressBuffer(address, nullptr, kMapBytes, nullptr), 0);
     EXPECT_STREQ(address, "");
@@ -187,16 +173,7 @@ TEST(ModbusMapData, CompareOrdersByAreaThenNumberThenBit)
         {4, 0x00, 0x01, 0xFF},  // 400257
         {9, 0x00, 0x00, 0x00},  // does not decode
     };
-    for (std::size_t i = 0; i < std::size(ordered); ++i) {
-        for (std::size_t j = 0; j < std::size(ordered); ++j) {
-            SCOPED_TRACE(testing::Message() << i << " vs " << j);
-            const int result = CompareMapData(ordered[i].data(), ordered[j].data());
-            EXPECT_EQ(result < 0, i < j);
-            EXPECT_EQ(result > 0, i > j);
-        }
-    }
-    EXPECT_LT(CompareMapData(nullptr, ordered[0].data()), 0);
-    EXPECT_EQ(CompareMapData(nullptr, nullptr), 0);
+    ExpectCompareKeepsTheOrder(ordered, CompareMapData);
 }
 
 TEST(ModbusDataTypes, TypesFollowTheArea)
