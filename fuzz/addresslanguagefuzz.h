@@ -13,11 +13,31 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "tags/plcdriverapi.h"
 
 namespace addressfuzz {
+
+// The editor's address buffer: exactly VX_PLC_ADDRESS_MAX bytes, with a NUL
+// only when the text is shorter.
+inline std::unique_ptr<char[]> AddressBuffer(const std::uint8_t* data, std::size_t size)
+{
+    auto buffer = std::make_unique<char[]>(VX_PLC_ADDRESS_MAX);
+    std::memcpy(buffer.get(), data, std::min<std::size_t>(size, VX_PLC_ADDRESS_MAX));
+    if (size < VX_PLC_ADDRESS_MAX)
+        buffer[size] = '\0';
+    return buffer;
+}
+
+// Map data of exactly size bytes, so that a read beyond what was given is caught.
+inline std::unique_ptr<unsigned char[]> ExactCopy(const std::uint8_t* data, std::size_t size)
+{
+    auto copy = std::make_unique<unsigned char[]>(size);
+    std::memcpy(copy.get(), data, size);
+    return copy;
+}
 
 template <typename L>
 void CheckAddressText(const std::uint8_t* data, std::size_t size)

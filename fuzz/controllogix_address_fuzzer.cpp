@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "addresslanguagefuzz.h"
 #include "controllogix/clxaddress.h"
 #include "controllogix/clxattributes.h"
 #include "controllogix/clxdrivercalls.h"
@@ -45,20 +46,14 @@ void Address(const std::uint8_t* data, std::size_t size, const Scratch& scratch)
         if (!again.address || again.address->Text() != parsed.address->Text())
             __builtin_trap();
     }
-    // The editor's buffer: exactly VX_PLC_ADDRESS_MAX bytes, NUL only if the text is short.
-    auto buffer = std::make_unique<char[]>(VX_PLC_ADDRESS_MAX);
-    std::memcpy(buffer.get(), data, std::min<std::size_t>(size, VX_PLC_ADDRESS_MAX));
-    if (size < VX_PLC_ADDRESS_MAX)
-        buffer[size] = '\0';
+    const auto buffer = addressfuzz::AddressBuffer(data, size);
     auto map = std::make_unique<unsigned char[]>(VX_PLC_MAP_DATA_MAX);
     (void)clx::ClxDriverCalls::Validate(map.get(), buffer.get(), scratch.atrPath.constData());
 }
 
 void MapData(const std::uint8_t* data, std::size_t size)
 {
-    // An exact-size copy, so that a read past the given length is caught.
-    auto copy = std::make_unique<unsigned char[]>(size + 1);
-    std::memcpy(copy.get(), data, size);
+    const auto copy = addressfuzz::ExactCopy(data, size);
     const std::optional<clx::ClxAddress> decoded = clx::ClxMapData::Decode(copy.get(), int(size));
     if (decoded && std::memcmp(clx::ClxMapData::Encode(*decoded).data(), data, size) != 0)
         __builtin_trap();

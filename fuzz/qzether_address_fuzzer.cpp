@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "addresslanguagefuzz.h"
 #include "common/ipv4address.h"
 #include "qzether/qzaddress.h"
 #include "qzether/qzconfiguration.h"
@@ -30,19 +31,14 @@ void Address(const std::uint8_t* data, std::size_t size)
         if (!again.address || again.address->Text() != parsed.address->Text())
             __builtin_trap();
     }
-    // The editor's buffer: exactly VX_PLC_ADDRESS_MAX bytes, NUL only if the text is short.
-    auto buffer = std::make_unique<char[]>(VX_PLC_ADDRESS_MAX);
-    std::memcpy(buffer.get(), data, std::min<std::size_t>(size, VX_PLC_ADDRESS_MAX));
-    if (size < VX_PLC_ADDRESS_MAX)
-        buffer[size] = '\0';
+    const auto buffer = addressfuzz::AddressBuffer(data, size);
     auto map = std::make_unique<unsigned char[]>(qz::QzMapData::kSize);
     (void)qz::QzDriverCalls::Validate(map.get(), buffer.get(), [](int nodeId) { return nodeId % 2 == 1; });
 }
 
 void MapData(const std::uint8_t* data, std::size_t size)
 {
-    auto copy = std::make_unique<unsigned char[]>(size + 1);
-    std::memcpy(copy.get(), data, size);
+    const auto copy = addressfuzz::ExactCopy(data, size);
     const std::optional<qz::QzAddress> decoded = qz::QzMapData::Decode(copy.get(), int(size));
     if (decoded && std::memcmp(qz::QzMapData::Encode(*decoded).data(), data, size) != 0)
         __builtin_trap();
