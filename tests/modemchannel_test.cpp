@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <poll.h>
-#include <pty.h>
 #include <thread>
 #include <unistd.h>
 
 #include "platform/commframe.h"
 #include "platform/framelink.h"
 #include "platform/modemchannel.h"
+#include "linetestsupport.h"
 
 namespace {
 
@@ -35,17 +35,6 @@ ModemTimeouts QuickModem()
 
 const QByteArray kOk("\r\nOK\r\n");
 
-void WriteAll(int fd, const QByteArray& bytes)
-{
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.constData() + sent, size_t(bytes.size() - sent));
-        if (count <= 0)
-            return;
-        sent += qsizetype(count);
-    }
-}
-
 // A Hayes modem on the far end of a pseudo-terminal. In command mode it
 // echoes each command line and says what the script has for it (nothing if
 // the script has nothing). Once it said CONNECT it is the line to a marquee
@@ -54,18 +43,10 @@ class FakeModem {
 public:
     explicit FakeModem(std::map<QByteArray, QByteArray> answers) : m_answers(std::move(answers))
     {
-        int controller = -1;
-        int terminal = -1;
-        char name[128] = {};
-        if (::openpty(&controller, &terminal, name, nullptr, nullptr) == 0) {
-            m_controller.Reset(controller);
-            m_terminal.Reset(terminal);
-            m_name = QString::fromLocal8Bit(name);
-        }
         m_thread = std::jthread([this](std::stop_token stop) { Serve(stop); });
     }
 
-    QString PortName() const { return m_name; }
+    QString PortName() const { return m_line.terminalName; }
 
     // Stops the modem; what it recorded is safe to read afterwards.
     void Stop()
@@ -85,14 +66,14 @@ private:
         bool connected = false;
         for (;;) {
             // Stops only once everything sent before the stop has been taken in.
-            pollfd watched{m_controller.Get(), POLLIN, 0};
+            pollfd watched{m_line.controller.Get(), POLLIN, 0};
             if (::poll(&watched, 1, 10) <= 0) {
                 if (stop.stop_requested())
                     break;
                 continue;
             }
             char chunk[4096];
-            const ssize_t count = ::read(m_controller.Get(), chunk, sizeof chunk);
+            const ssize_t count = ::read(m_line.controller.Get(), chunk, sizeof chunk);
             if (count <= 0)
                 continue;
             received.append(chunk, qsizetype(count));
@@ -108,7 +89,7 @@ private:
             received.remove(0, end + 1);
             m_commands.append(command);
             const QByteArray answer = m_answers.count(command) ? m_answers.at(command) : QByteArray();
-            WriteAll(m_controller.Get(), command + '\r' + answer);
+            WriteAll(m_line.controller.Get(), command + '\r' + answer);
             if (answer.contains("CONNECT"))
                 return CarryFrames(received);
         }
@@ -128,16 +109,14 @@ private:
                 break;
             received.remove(0, parsed.consumed);
             ++m_requests;
-            WriteAll(m_controller.Get(), commframe::EncodeReply(commframe::Reply{
+            WriteAll(m_line.controller.Get(), commframe::EncodeReply(commframe::Reply{
                                              parsed.request.groupAndUnit, parsed.request.code, 0, "info"}));
         }
         return true;
     }
 
     const std::map<QByteArray, QByteArray> m_answers;
-    UniqueFd m_controller;
-    UniqueFd m_terminal;
-    QString m_name;
+    PseudoTerminalPair m_line;
     QList<QByteArray> m_commands;
     int m_requests = 0;
     QByteArray m_afterFrames;

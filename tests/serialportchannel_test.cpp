@@ -5,7 +5,6 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/commframe.h"
 #include "platform/framelink.h"
 #include "platform/serialportchannel.h"
+#include "linetestsupport.h"
 
 namespace {
 
@@ -39,27 +39,6 @@ FrameTimeouts PatientTimeouts()
     return timeouts;
 }
 
-// A pseudo-terminal: the channel opens the terminal end by name, the test
-// plays the marquee on the other. The test keeps its own terminal descriptor
-// so that the line stays up while the channel closes and opens again.
-struct PseudoTerminal {
-    PseudoTerminal()
-    {
-        int controller = -1;
-        int terminal = -1;
-        char name[128] = {};
-        if (::openpty(&controller, &terminal, name, nullptr, nullptr) == 0) {
-            marquee.Reset(controller);
-            line.Reset(terminal);
-            lineName = QString::fromLocal8Bit(name);
-        }
-    }
-
-    UniqueFd marquee;
-    UniqueFd line;
-    QString lineName;
-};
-
 CommEndpoint SerialEndpoint(const QString& portName)
 {
     CommEndpoint endpoint;
@@ -80,17 +59,6 @@ CommRequest Command(quint8 code, const QByteArray& payload = {})
 QByteArray ReplyFrame(quint8 code, int status = kCommSuccess, const QByteArray& data = {})
 {
     return commframe::EncodeReply(commframe::Reply{0x2003, code, status, data});
-}
-
-void WriteAll(int fd, const QByteArray& bytes)
-{
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.constData() + sent, size_t(bytes.size() - sent));
-        if (count <= 0)
-            return;
-        sent += qsizetype(count);
-    }
 }
 
 // The marquee on the far end of the line: answers the n-th request it reads
@@ -148,11 +116,11 @@ private:
 
 TEST(SerialPortChannel, RequestAndReplyTravelOverTheLine)
 {
-    PseudoTerminal pty;
-    ASSERT_TRUE(pty.marquee.IsValid());
+    PseudoTerminalPair pty;
+    ASSERT_TRUE(pty.controller.IsValid());
     CSerialPortChannel channel(QuickTimeouts());
-    ASSERT_EQ(channel.Open(SerialEndpoint(pty.lineName)), kCommSuccess);
-    ScriptedLineMarquee marquee(pty.marquee.Get(), {ReplyFrame(18, kCommSuccess, "info")});
+    ASSERT_EQ(channel.Open(SerialEndpoint(pty.terminalName)), kCommSuccess);
+    ScriptedLineMarquee marquee(pty.controller.Get(), {ReplyFrame(18, kCommSuccess, "info")});
 
     const CommRequest request = Command(18, "\x01\x02\x03");
     CCommTransfer transfer;
@@ -190,10 +158,10 @@ TEST(SerialPortChannel, DamagedOrMissingRepliesAreSentAgainTwiceAtMost)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PseudoTerminal pty;
+        PseudoTerminalPair pty;
         CSerialPortChannel channel(QuickTimeouts());
-        ASSERT_EQ(channel.Open(SerialEndpoint(pty.lineName)), kCommSuccess);
-        ScriptedLineMarquee marquee(pty.marquee.Get(), c.answers);
+        ASSERT_EQ(channel.Open(SerialEndpoint(pty.terminalName)), kCommSuccess);
+        ScriptedLineMarquee marquee(pty.controller.Get(), c.answers);
         CCommTransfer transfer;
         const CommReply reply = channel.Exchange(Command(18), 64, transfer);
         EXPECT_EQ(reply.status, c.expected);
@@ -209,10 +177,10 @@ TEST(SerialPortChannel, DamagedOrMissingRepliesAreSentAgainTwiceAtMost)
 
 TEST(SerialPortChannel, BroadcastDoesNotWaitForAnAnswer)
 {
-    PseudoTerminal pty;
+    PseudoTerminalPair pty;
     CSerialPortChannel channel(PatientTimeouts());
-    ASSERT_EQ(channel.Open(SerialEndpoint(pty.lineName)), kCommSuccess);
-    ScriptedLineMarquee marquee(pty.marquee.Get(), {});
+    ASSERT_EQ(channel.Open(SerialEndpoint(pty.terminalName)), kCommSuccess);
+    ScriptedLineMarquee marquee(pty.controller.Get(), {});
     CommRequest broadcast = Command(4);
     broadcast.groupAndUnit = 0;
     CCommTransfer transfer;
@@ -223,10 +191,10 @@ TEST(SerialPortChannel, BroadcastDoesNotWaitForAnAnswer)
 
 TEST(SerialPortChannel, AbortWakesABlockedExchange)
 {
-    PseudoTerminal pty;
+    PseudoTerminalPair pty;
     CSerialPortChannel channel(PatientTimeouts());
-    ASSERT_EQ(channel.Open(SerialEndpoint(pty.lineName)), kCommSuccess);
-    ScriptedLineMarquee marquee(pty.marquee.Get(), {});
+    ASSERT_EQ(channel.Open(SerialEndpoint(pty.terminalName)), kCommSuccess);
+    ScriptedLineMarquee marquee(pty.controller.Get(), {});
     CCommTransfer transfer;
     auto exchange = std::async(std::launch::async, [&] { return channel.Exchange(Command(18), 64, transfer); });
     const auto until = std::chrono::steady_clock::now() + kBound;
@@ -243,10 +211,10 @@ TEST(SerialPortChannel, AbortWakesABlockedExchange)
 
 TEST(SerialPortChannel, HungUpLineFailsAndCloses)
 {
-    PseudoTerminal pty;
+    PseudoTerminalPair pty;
     CSerialPortChannel channel(QuickTimeouts());
-    ASSERT_EQ(channel.Open(SerialEndpoint(pty.lineName)), kCommSuccess);
-    pty.marquee.Reset();
+    ASSERT_EQ(channel.Open(SerialEndpoint(pty.terminalName)), kCommSuccess);
+    pty.controller.Reset();
     CCommTransfer transfer;
     EXPECT_EQ(channel.Exchange(Command(18), 64, transfer).status, kCommTransmitError);
     EXPECT_FALSE(channel.IsOpen());
@@ -258,18 +226,18 @@ TEST(SerialPortChannel, PortNamesThatAreNotPathsAreDevices)
     EXPECT_EQ(CSerialPortChannel::DevicePath(QStringLiteral("pts/3")), QStringLiteral("/dev/pts/3"));
     EXPECT_EQ(CSerialPortChannel::DevicePath(QStringLiteral("/dev/ttyUSB1")), QStringLiteral("/dev/ttyUSB1"));
 
-    PseudoTerminal pty;
-    ASSERT_TRUE(pty.lineName.startsWith(QStringLiteral("/dev/")));
+    PseudoTerminalPair pty;
+    ASSERT_TRUE(pty.terminalName.startsWith(QStringLiteral("/dev/")));
     CSerialPortChannel channel(QuickTimeouts());
-    EXPECT_EQ(channel.Open(SerialEndpoint(pty.lineName.mid(5))), kCommSuccess);
+    EXPECT_EQ(channel.Open(SerialEndpoint(pty.terminalName.mid(5))), kCommSuccess);
     EXPECT_TRUE(channel.IsOpen());
 }
 
 TEST(SerialPortChannel, OpenFailuresTellAPortInUseFromOneThatIsNot)
 {
-    PseudoTerminal pty;
+    PseudoTerminalPair pty;
     CSerialPortChannel holder(QuickTimeouts());
-    ASSERT_EQ(holder.Open(SerialEndpoint(pty.lineName)), kCommSuccess);
+    ASSERT_EQ(holder.Open(SerialEndpoint(pty.terminalName)), kCommSuccess);
 
     struct Case {
         const char* what;
@@ -277,7 +245,7 @@ TEST(SerialPortChannel, OpenFailuresTellAPortInUseFromOneThatIsNot)
         int expected;
     };
     const Case cases[] = {
-        {"held by another connection", pty.lineName, kCommPortInUse},
+        {"held by another connection", pty.terminalName, kCommPortInUse},
         {"no such device", QStringLiteral("vellix-no-such-port"), kCommPortOpenFailed},
         {"no name", QString(), kCommPortOpenFailed},
         {"not a terminal", QStringLiteral("/dev/null"), kCommPortOpenFailed},
@@ -291,7 +259,7 @@ TEST(SerialPortChannel, OpenFailuresTellAPortInUseFromOneThatIsNot)
     // Free again once the holder lets go.
     holder.Close();
     CSerialPortChannel next(QuickTimeouts());
-    EXPECT_EQ(next.Open(SerialEndpoint(pty.lineName)), kCommSuccess);
+    EXPECT_EQ(next.Open(SerialEndpoint(pty.terminalName)), kCommSuccess);
 }
 
 }  // namespace

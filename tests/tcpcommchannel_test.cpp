@@ -15,6 +15,7 @@
 #include "platform/framelink.h"
 #include "platform/serialcomm.h"
 #include "platform/tcpcommchannel.h"
+#include "linetestsupport.h"
 
 namespace {
 
@@ -107,17 +108,6 @@ QByteArray ReadUntilClosed(int fd)
         received.append(chunk, qsizetype(count));
     }
     return received;
-}
-
-void WriteAll(int fd, const QByteArray& bytes)
-{
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t count = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-        if (count <= 0)
-            return;
-        sent += qsizetype(count);
-    }
 }
 
 CommEndpoint LoopbackEndpoint(quint16 port, CommLink link = CommLink::Ethernet)
