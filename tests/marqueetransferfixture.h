@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDir>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "comm/comminterface.h"
@@ -94,6 +95,33 @@ protected:
         if (m_projectBytes)
             writer.SetSizeOfProject([bytes = *m_projectBytes] { return bytes; });
         return writer.Write();
+    }
+
+    // Starts the command-line tool with this test's home and temporary folders.
+    void StartTool(QProcess& tool, const QStringList& arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_test.Path(QStringLiteral("home")));
+        environment.insert(QStringLiteral("TMPDIR"), m_test.Path(QStringLiteral("temp")));
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(VELLIX_BUILT_PROGRAM_DIR "/vellix"), arguments);
+    }
+
+    struct ToolResult {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    // Runs the tool to its end.
+    ToolResult RunTool(const QStringList& arguments)
+    {
+        QProcess tool;
+        StartTool(tool, arguments);
+        if (!tool.waitForFinished(120000))
+            return {};
+        return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
+                QString::fromUtf8(tool.readAllStandardError())};
     }
 
     std::vector<quint16> MarqueeMessages(bool powerUp)

@@ -106,26 +106,6 @@ protected:
         return tag;
     }
 
-    struct ToolResult {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-
-    ToolResult RunTool(const QStringList& arguments)
-    {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), m_test.Path(QStringLiteral("home")));
-        environment.insert(QStringLiteral("TMPDIR"), m_test.Path(QStringLiteral("temp")));
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral(VELLIX_BUILT_PROGRAM_DIR "/vellix"), arguments);
-        if (!tool.waitForFinished(120000))
-            return {};
-        return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
-                QString::fromUtf8(tool.readAllStandardError())};
-    }
-
     QString TempBase() const { return m_test.Path(QStringLiteral("temp/download")); }
 
     bool Read(const QString& tempBase)
@@ -414,14 +394,9 @@ TEST_F(ProjectReadTest, ToolAbortsItsWriteOnCtrlC)
     ASSERT_TRUE(App().CloseProject());
 
     QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), m_test.Path(QStringLiteral("home")));
-    environment.insert(QStringLiteral("TMPDIR"), m_test.Path(QStringLiteral("temp")));
-    tool.setProcessEnvironment(environment);
     tool.setReadChannel(QProcess::StandardError);
-    tool.start(QStringLiteral(VELLIX_BUILT_PROGRAM_DIR "/vellix"),
-               {QStringLiteral("--no"), QStringLiteral("marquee"), QStringLiteral("write"), ProjectFile(),
-                QStringLiteral("--connection"), QStringLiteral("tcp:127.0.0.1:%1").arg(sim.Port())});
+    StartTool(tool, {QStringLiteral("--no"), QStringLiteral("marquee"), QStringLiteral("write"), ProjectFile(),
+                     QStringLiteral("--connection"), QStringLiteral("tcp:127.0.0.1:%1").arg(sim.Port())});
     QByteArray err;
     while (!err.contains("Clearing Marquee memory...") && tool.waitForReadyRead(10000))
         err += tool.readAllStandardError();

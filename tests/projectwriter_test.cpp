@@ -200,19 +200,13 @@ TEST_P(ProjectWriteToolTest, WritesTheProjectFileAndSaysHowItWent)
     SeedMarquee(PORT_COM1, false);
     ASSERT_TRUE(App().CloseProject());
 
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), m_test.Path(QStringLiteral("home")));
-    environment.insert(QStringLiteral("TMPDIR"), m_test.Path(QStringLiteral("temp")));
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(VELLIX_BUILT_PROGRAM_DIR "/vellix"),
-               {QStringLiteral("--no"), QStringLiteral("marquee"), QStringLiteral("write"), ProjectFile(),
-                QStringLiteral("--connection"), QStringLiteral("tcp:127.0.0.1:%1").arg(sim.Port())});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    const QString out = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    const ToolResult tool = RunTool({QStringLiteral("--no"), QStringLiteral("marquee"), QStringLiteral("write"),
+                                     ProjectFile(), QStringLiteral("--connection"),
+                                     QStringLiteral("tcp:127.0.0.1:%1").arg(sim.Port())});
+    const QString out = tool.out.trimmed();
+    const QString& err = tool.err;
 
-    EXPECT_EQ(tool.exitCode(), run.exitCode) << err.toStdString();
+    EXPECT_EQ(tool.exitCode, run.exitCode) << err.toStdString();
     const QStringList lines = out.split(QLatin1Char('\n'));
     EXPECT_TRUE(lines.first().startsWith(run.firstStdout)) << out.toStdString();
     // Every run ends with the marquee's line: connection, outcome, bytes, seconds, verification.
