@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "bytetestsupport.h"
 #include "app/corvelmarqueeapp.h"
 #include "app/scripteduserinteraction.h"
 
@@ -27,14 +28,6 @@ private:
     CScriptedUserInteraction m_ui;
     std::unique_ptr<CCorvelMarqueeApp> m_app;
 };
-
-QByteArray ReadWholeFile(const QString& path);
-void WriteWholeFile(const QString& path, const QByteArray& bytes);
-
-// Bytes written out one by one, for byte layouts spelled out in tests.
-QByteArray B(std::initializer_list<int> bytes);
-// A text and its 0 byte.
-QByteArray Z(const QByteArray& text);
 
 // Links the files of from that match patterns into to (made when missing).
 void LinkFiles(const QString& from, const QString& to, const QStringList& patterns);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "bytetestsupport.h"
 #include "common/atrfile.h"
 #include "controllogix/clxaddress.h"
 #include "controllogix/clxattributes.h"
@@ -37,20 +38,6 @@ ClxMapData::Bytes EncodeText(const QString& text)
     const ClxParseResult parsed = ClxAddress::Parse(text);
     EXPECT_TRUE(parsed.address) << text.toStdString();
     return parsed.address ? ClxMapData::Encode(*parsed.address) : ClxMapData::Bytes{};
-}
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (const int value : values)
-        bytes.append(char(value));
-    return bytes;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct ValidCase {
@@ -227,13 +214,13 @@ TEST(ControlLogixAttributes, DefaultFileBytes)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plc.atr"));
     ASSERT_TRUE(ClxAttributes::Defaults().Write(path));
-    const QByteArray expected = Bytes({'V', 'X', 'A', 'T', 0x01, 0x20, 0x01, 0x00,  // identifiers, version
+    const QByteArray expected = B({'V', 'X', 'A', 'T', 0x01, 0x20, 0x01, 0x00,  // identifiers, version
                                        0x09, 0x00, 0x00, 0x00,                       // body length
                                        0xD9, 0x01, 0x00, 0x00,                       // body byte sum 473
                                        'C', 'L', 'X', 'E', 'N', 'I', 'P', 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                        0x01,                                         // one PLC
                                        0x01, 192, 168, 1, 10, 0x00, 0x64, 0x00});    // id 1, slot 0, 100 ms
-    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(ReadWholeFile(path), expected);
 }
 
 TEST(ControlLogixAttributes, SeveralPlcsBodyCountAndIds)
@@ -246,7 +233,7 @@ TEST(ControlLogixAttributes, SeveralPlcsBodyCountAndIds)
     EXPECT_FALSE(attributes.Add(ClxPlc{0, {10, 0, 0, 6}, 0, 100}));
     EXPECT_FALSE(attributes.Add(ClxPlc{8, {10, 0, 0, 6}, 17, 100}));
     EXPECT_FALSE(attributes.Add(ClxPlc{8, {10, 0, 0, 6}, 0, 0}));
-    EXPECT_EQ(attributes.Body(), Bytes({0x03,                                         //
+    EXPECT_EQ(attributes.Body(), B({0x03,                                         //
                                         0x01, 192, 168, 1, 10, 0x00, 0x64, 0x00,      //
                                         0x07, 10, 0, 0, 5, 0x03, 0x32, 0x00,          //
                                         0xFF, 172, 16, 0, 1, 0x10, 0xE8, 0x03}));
@@ -267,19 +254,19 @@ TEST(ControlLogixAttributes, SeveralPlcsBodyCountAndIds)
 
 TEST(ControlLogixAttributes, RefusesBrokenBodiesAndOtherDriversFiles)
 {
-    const QByteArray one = Bytes({0x01, 0x01, 192, 168, 1, 10, 0x00, 0x64, 0x00});
+    const QByteArray one = B({0x01, 0x01, 192, 168, 1, 10, 0x00, 0x64, 0x00});
     ASSERT_TRUE(ClxAttributes::FromBody(one));
     const QByteArray cases[] = {
         QByteArray(),
         one.left(8),                                                       // truncated record
         one + char(0),                                                     // a byte too many
-        Bytes({0x00}),                                                     // no PLC
-        Bytes({0x02, 0x01, 192, 168, 1, 10, 0x00, 0x64, 0x00}),            // count beyond the data
-        Bytes({0xFF, 0x01}),                                               // count far beyond the data
-        Bytes({0x02, 0x01, 192, 168, 1, 10, 0, 100, 0, 0x01, 10, 0, 0, 1, 0, 100, 0}),  // duplicate id
-        Bytes({0x01, 0x00, 192, 168, 1, 10, 0x00, 0x64, 0x00}),            // id 0
-        Bytes({0x01, 0x01, 192, 168, 1, 10, 0x11, 0x64, 0x00}),            // slot 17
-        Bytes({0x01, 0x01, 192, 168, 1, 10, 0x00, 0x00, 0x00}),            // RPI 0
+        B({0x00}),                                                     // no PLC
+        B({0x02, 0x01, 192, 168, 1, 10, 0x00, 0x64, 0x00}),            // count beyond the data
+        B({0xFF, 0x01}),                                               // count far beyond the data
+        B({0x02, 0x01, 192, 168, 1, 10, 0, 100, 0, 0x01, 10, 0, 0, 1, 0, 100, 0}),  // duplicate id
+        B({0x01, 0x00, 192, 168, 1, 10, 0x00, 0x64, 0x00}),            // id 0
+        B({0x01, 0x01, 192, 168, 1, 10, 0x11, 0x64, 0x00}),            // slot 17
+        B({0x01, 0x01, 192, 168, 1, 10, 0x00, 0x00, 0x00}),            // RPI 0
     };
     for (const QByteArray& body : cases)
         EXPECT_FALSE(ClxAttributes::FromBody(body)) << body.toHex().toStdString();

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "bytetestsupport.h"
 #include "common/atrfile.h"
 #include "qzether/qzaddress.h"
 #include "qzether/qzattributes.h"
@@ -24,27 +25,7 @@ using namespace qz;
 
 namespace {
 
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (const int value : values)
-        bytes.append(char(value));
-    return bytes;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-const QByteArray kDefaultConfig = Bytes({'Q', 'Z', 'C', 'F', 0x01,  // magic, version
+const QByteArray kDefaultConfig = B({'Q', 'Z', 'C', 'F', 0x01,  // magic, version
                                          0x01,                       // one node
                                          0x01, 192, 168, 1, 20, 0xF6, 0x01, 0x01});  // id 1, port 502, unit 1
 
@@ -177,7 +158,7 @@ TEST(QzEtherConfiguration, FileBytesOfDefaultsAndSeveralNodes)
     EXPECT_FALSE(configuration.Add(QzNode{248, {10, 0, 0, 8}, 502, 1}));  // id above 247
     EXPECT_FALSE(configuration.Add(QzNode{0, {10, 0, 0, 8}, 502, 1}));
     EXPECT_FALSE(configuration.Add(QzNode{6, {10, 0, 0, 8}, 0, 1}));      // port 0
-    const QByteArray expected = Bytes({'Q', 'Z', 'C', 'F', 0x01, 0x02,      //
+    const QByteArray expected = B({'Q', 'Z', 'C', 'F', 0x01, 0x02,      //
                                        0x05, 10, 0, 0, 7, 0x9C, 0x13, 0xFF,  // port 5020
                                        0xF7, 192, 168, 0, 1, 0xF6, 0x01, 0x00});
     EXPECT_EQ(configuration.FileBytes(), expected);
@@ -193,22 +174,22 @@ TEST(QzEtherConfiguration, RefusesBrokenFiles)
         QByteArray("QZCF"),
         kDefaultConfig.left(kDefaultConfig.size() - 1),                          // truncated
         kDefaultConfig + char(0),                                                 // too long
-        Bytes({'Q', 'Z', 'C', 'X', 1, 1, 1, 192, 168, 1, 20, 0xF6, 0x01, 1}),    // magic
-        Bytes({'Q', 'Z', 'C', 'F', 2, 1, 1, 192, 168, 1, 20, 0xF6, 0x01, 1}),    // version
-        Bytes({'Q', 'Z', 'C', 'F', 1, 0}),                                        // no node
-        Bytes({'Q', 'Z', 'C', 'F', 1, 2, 1, 192, 168, 1, 20, 0xF6, 0x01, 1}),    // count beyond the data
-        Bytes({'Q', 'Z', 'C', 'F', 1, 0xFF}),                                     // far beyond
-        Bytes({'Q', 'Z', 'C', 'F', 1, 1, 0, 192, 168, 1, 20, 0xF6, 0x01, 1}),    // node 0
-        Bytes({'Q', 'Z', 'C', 'F', 1, 1, 248, 192, 168, 1, 20, 0xF6, 0x01, 1}),  // node 248
-        Bytes({'Q', 'Z', 'C', 'F', 1, 1, 1, 192, 168, 1, 20, 0x00, 0x00, 1}),    // port 0
-        Bytes({'Q', 'Z', 'C', 'F', 1, 2, 1, 10, 0, 0, 1, 0xF6, 0x01, 1, 1, 10, 0, 0, 2, 0xF6, 0x01, 1}),  // duplicate
+        B({'Q', 'Z', 'C', 'X', 1, 1, 1, 192, 168, 1, 20, 0xF6, 0x01, 1}),    // magic
+        B({'Q', 'Z', 'C', 'F', 2, 1, 1, 192, 168, 1, 20, 0xF6, 0x01, 1}),    // version
+        B({'Q', 'Z', 'C', 'F', 1, 0}),                                        // no node
+        B({'Q', 'Z', 'C', 'F', 1, 2, 1, 192, 168, 1, 20, 0xF6, 0x01, 1}),    // count beyond the data
+        B({'Q', 'Z', 'C', 'F', 1, 0xFF}),                                     // far beyond
+        B({'Q', 'Z', 'C', 'F', 1, 1, 0, 192, 168, 1, 20, 0xF6, 0x01, 1}),    // node 0
+        B({'Q', 'Z', 'C', 'F', 1, 1, 248, 192, 168, 1, 20, 0xF6, 0x01, 1}),  // node 248
+        B({'Q', 'Z', 'C', 'F', 1, 1, 1, 192, 168, 1, 20, 0x00, 0x00, 1}),    // port 0
+        B({'Q', 'Z', 'C', 'F', 1, 2, 1, 10, 0, 0, 1, 0xF6, 0x01, 1, 1, 10, 0, 0, 2, 0xF6, 0x01, 1}),  // duplicate
     };
     for (const QByteArray& bytes : cases)
         EXPECT_FALSE(QzConfiguration::FromFileBytes(bytes)) << bytes.toHex().toStdString();
 
     QTemporaryDir dir;
     const QString huge = dir.filePath(QStringLiteral("huge.cfg"));
-    ASSERT_TRUE(WriteAll(huge, kDefaultConfig + QByteArray(4096, '\0')));
+    WriteWholeFile(huge, kDefaultConfig + QByteArray(4096, '\0'));
     EXPECT_FALSE(QzConfiguration::Read(huge));
 }
 
@@ -221,11 +202,11 @@ TEST(QzEtherContext, LoadWritesDefaultsForAMissingFileAndKeepsStateOnFailure)
     EXPECT_FALSE(context.Save(path));  // nothing loaded yet
     ASSERT_TRUE(context.Load(path));
     EXPECT_TRUE(context.IsInitialized());
-    EXPECT_EQ(ReadAll(path), kDefaultConfig);
+    EXPECT_EQ(ReadWholeFile(path), kDefaultConfig);
     EXPECT_EQ(context.Configuration().Nodes(), QzConfiguration::Defaults().Nodes());
 
     const QString broken = dir.filePath(QStringLiteral("broken.cfg"));
-    ASSERT_TRUE(WriteAll(broken, kDefaultConfig.left(9)));
+    WriteWholeFile(broken, kDefaultConfig.left(9));
     EXPECT_FALSE(context.Load(broken));
     EXPECT_TRUE(context.IsInitialized());
     EXPECT_EQ(context.Configuration().Nodes(), QzConfiguration::Defaults().Nodes());
@@ -234,7 +215,7 @@ TEST(QzEtherContext, LoadWritesDefaultsForAMissingFileAndKeepsStateOnFailure)
 
     const QString copy = dir.filePath(QStringLiteral("copy.cfg"));
     ASSERT_TRUE(context.Save(copy));
-    EXPECT_EQ(ReadAll(copy), kDefaultConfig);
+    EXPECT_EQ(ReadWholeFile(copy), kDefaultConfig);
 }
 
 TEST(QzEtherAttributes, FileBytesAndNodeIds)
@@ -242,12 +223,12 @@ TEST(QzEtherAttributes, FileBytesAndNodeIds)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plc.atr"));
     ASSERT_TRUE(QzAttributes::Write(path, QzConfiguration::Defaults()));
-    const QByteArray expected = Bytes({'V', 'X', 'A', 'T', 0x21, 0x01, 0x01, 0x00,  // identifiers, version
+    const QByteArray expected = B({'V', 'X', 'A', 'T', 0x21, 0x01, 0x01, 0x00,  // identifiers, version
                                        0x09, 0x00, 0x00, 0x00,                       // body length
                                        0x77, 0x02, 0x00, 0x00,                       // body byte sum 631
                                        'Q', 'Z', 'M', 'T', 'C', 'P', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                        0x01, 0x01, 192, 168, 1, 20, 0xF6, 0x01, 0x01});
-    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(ReadWholeFile(path), expected);
 
     QzConfiguration several;
     several.Add(QzNode{3, {10, 0, 0, 3}, 502, 1});
@@ -265,7 +246,7 @@ TEST(QzEtherAttributes, FileBytesAndNodeIds)
     ASSERT_TRUE(vxdriver::WriteAtrFile(other, vxdriver::AtrFile{0x01, 0x20, 1, QByteArray("QZMTCP"),
                                                                QzConfiguration::Defaults().NodeTable()}));
     EXPECT_FALSE(QzAttributes::Read(other));
-    ASSERT_TRUE(vxdriver::WriteAtrFile(other, vxdriver::AtrFile{0x21, 0x01, 1, QByteArray("QZMTCP"), Bytes({0x02, 1})}));
+    ASSERT_TRUE(vxdriver::WriteAtrFile(other, vxdriver::AtrFile{0x21, 0x01, 1, QByteArray("QZMTCP"), B({0x02, 1})}));
     EXPECT_FALSE(QzAttributes::Read(other));
 }
 
