@@ -97,6 +97,25 @@ protected:
         return writer.Write();
     }
 
+    // The project file with that many messages, saved and closed for the tool to write.
+    void SaveProjectFile(int messages)
+    {
+        OpenProject(kOndrel, messages, 0);
+        App().MessagesModified = true;
+        ASSERT_TRUE(App().SaveProject());
+        ASSERT_TRUE(App().CloseProject());
+    }
+
+    // The tool's arguments to write the project file into the marquee on port.
+    QStringList ToolWrite(quint16 port, bool verify = false) const
+    {
+        QStringList arguments{QStringLiteral("--no"), QStringLiteral("marquee"), QStringLiteral("write"), ProjectFile(),
+                              QStringLiteral("--connection"), QStringLiteral("tcp:127.0.0.1:%1").arg(port)};
+        if (verify)
+            arguments << QStringLiteral("--verify");
+        return arguments;
+    }
+
     // Starts the command-line tool with this test's home and temporary folders.
     void StartTool(QProcess& tool, const QStringList& arguments)
     {

@@ -222,7 +222,6 @@ TEST_F(ProjectReadTest, OnePlcEmptyListsAndTheTemporaryFiles)
 {
     RunningSim sim({});
     UseSim(sim);
-    App().SetDeviceType(kOndrel);
     OpenProject(kOndrel, 2, 0);
     m_test.Ui().QueueAnswers({MessageBoxButton::No});
     ASSERT_TRUE(Write().success) << Joined(Shown());
@@ -365,18 +364,12 @@ TEST_F(ProjectReadTest, ToolWritesAFleetVerifiesEachAndReadsOneBack)
 
 TEST_F(ProjectReadTest, ToolSaysWhenAReadBackFailsAndLeavesNothingBehind)
 {
-    App().SetDeviceType(kOndrel);
     RunningSim sim({QStringLiteral("--fail-command"), QStringLiteral("49"), QStringLiteral("--status"),
                     QStringLiteral("16")});
     UseSim(sim);
-    OpenProject(kOndrel, 1, 0);
-    App().MessagesModified = true;
-    ASSERT_TRUE(App().SaveProject());
-    ASSERT_TRUE(App().CloseProject());
+    SaveProjectFile(1);
 
-    const ToolResult write = RunTool({QStringLiteral("--no"), QStringLiteral("marquee"), QStringLiteral("write"),
-                                      ProjectFile(), QStringLiteral("--connection"),
-                                      QStringLiteral("tcp:127.0.0.1:%1").arg(sim.Port()), QStringLiteral("--verify")});
+    const ToolResult write = RunTool(ToolWrite(sim.Port(), true));
     EXPECT_EQ(write.exitCode, 1);
     EXPECT_TRUE(write.out.trimmed().endsWith(QStringLiteral("\tread-back failed"))) << write.out.toStdString();
     EXPECT_EQ(QDir(m_test.Path(QStringLiteral("temp"))).entryList(QDir::Files), QStringList{});
@@ -385,18 +378,13 @@ TEST_F(ProjectReadTest, ToolSaysWhenAReadBackFailsAndLeavesNothingBehind)
 // Ctrl-C is the tool's Abort button.
 TEST_F(ProjectReadTest, ToolAbortsItsWriteOnCtrlC)
 {
-    App().SetDeviceType(kOndrel);
     RunningSim sim({QStringLiteral("--delay-ms"), QStringLiteral("100")});
     UseSim(sim);
-    OpenProject(kOndrel, 3, 0);
-    App().MessagesModified = true;
-    ASSERT_TRUE(App().SaveProject());
-    ASSERT_TRUE(App().CloseProject());
+    SaveProjectFile(3);
 
     QProcess tool;
     tool.setReadChannel(QProcess::StandardError);
-    StartTool(tool, {QStringLiteral("--no"), QStringLiteral("marquee"), QStringLiteral("write"), ProjectFile(),
-                     QStringLiteral("--connection"), QStringLiteral("tcp:127.0.0.1:%1").arg(sim.Port())});
+    StartTool(tool, ToolWrite(sim.Port()));
     QByteArray err;
     while (!err.contains("Clearing Marquee memory...") && tool.waitForReadyRead(10000))
         err += tool.readAllStandardError();
@@ -415,17 +403,11 @@ TEST_F(ProjectReadTest, ToolAbortsItsWriteOnCtrlC)
 
 TEST_F(ProjectReadTest, ReadBackNamesTheFirstDifference)
 {
-    App().SetDeviceType(kOndrel);
     RunningSim sim({});
     UseSim(sim);
-    OpenProject(kOndrel, 2, 0);
-    App().MessagesModified = true;
-    ASSERT_TRUE(App().SaveProject());
-    ASSERT_TRUE(App().CloseProject());
+    SaveProjectFile(2);
     // A marquee that takes every message but drops the second: the read-back shows it.
-    const ToolResult write = RunTool({QStringLiteral("--no"), QStringLiteral("marquee"), QStringLiteral("write"),
-                                      ProjectFile(), QStringLiteral("--connection"),
-                                      QStringLiteral("tcp:127.0.0.1:%1").arg(sim.Port()), QStringLiteral("--verify")});
+    const ToolResult write = RunTool(ToolWrite(sim.Port(), true));
     EXPECT_EQ(write.exitCode, 0) << write.err.toStdString();
     CCommInterface comm;
     ASSERT_TRUE(comm.DeleteMessage(2));

@@ -200,9 +200,7 @@ TEST_P(ProjectWriteToolTest, WritesTheProjectFileAndSaysHowItWent)
     SeedMarquee(PORT_COM1, false);
     ASSERT_TRUE(App().CloseProject());
 
-    const ToolResult tool = RunTool({QStringLiteral("--no"), QStringLiteral("marquee"), QStringLiteral("write"),
-                                     ProjectFile(), QStringLiteral("--connection"),
-                                     QStringLiteral("tcp:127.0.0.1:%1").arg(sim.Port())});
+    const ToolResult tool = RunTool(ToolWrite(sim.Port()));
     const QString out = tool.out.trimmed();
     const QString& err = tool.err;
 
