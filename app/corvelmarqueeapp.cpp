@@ -127,6 +127,7 @@ bool CCorvelMarqueeApp::InitInstance(const QStringList& arguments)
         if (!m_shell->CreateMainWindow(m_splashEnabled))
             return false;
         m_shell->ShowMainWindow(m_firstRun ? std::nullopt : std::optional<WindowPlacement>(m_windowPlacement));
+        OfferOrphanRecovery();
     }
     CDBUtils::SetProgramLoader(4);
     return true;
@@ -280,9 +281,23 @@ void CCorvelMarqueeApp::LoadEthernetSettings()
     m_ethernetPort = port < 1 || port > 0xFFFF ? kDefaultEthernetPort : std::uint32_t(port);
 }
 
+void CCorvelMarqueeApp::SetPersistSettings(bool persist)
+{
+    m_persistSettings = persist;
+    m_settings.SetReadOnly(!persist);
+}
+
+QString CCorvelMarqueeApp::SystemTempFolder() const
+{
+    return m_environment.tempFolder.isEmpty() ? m_projectFolder : WithTrailingSlash(m_environment.tempFolder);
+}
+
 void CCorvelMarqueeApp::PrepareTempFolder()
 {
-    m_tempFolder = m_environment.tempFolder.isEmpty() ? m_projectFolder : WithTrailingSlash(m_environment.tempFolder);
+    if (!m_workingFolder)
+        m_workingFolder = std::make_unique<CWorkingFolder>(SystemTempFolder());
+    // Without a folder of its own the process still works, in the shared one.
+    m_tempFolder = m_workingFolder->IsValid() ? m_workingFolder->Path() : SystemTempFolder();
     m_plcDrivers->SetConfigurationFolder(m_tempFolder);
 }
 

@@ -12,6 +12,7 @@
 #include "app/recentfilelist.h"
 #include "app/settingsstore.h"
 #include "app/windowplacement.h"
+#include "app/workingfolder.h"
 #include "messages/bzmsglist.h"
 #include "platform/modemoptions.h"
 #include "platform/panel.h"
@@ -54,6 +55,9 @@ struct StartDialogResult {
     QString mainPath;                // ".klq" of an old multi-file project, or the working main file
     bool existing = false;
     QString singleFilePath;          // the user's ".vlx"
+    // The file the user picked; an old multi-file project is told by its ".klq".
+    // Empty: mainPath is that file when it lies outside the working folder.
+    QString chosenPath;
     // The PLCs chosen for a new project; {0, 0}: none.
     PlcIdentifier plc1{0, 0};
     PlcIdentifier plc2{0, 0};
@@ -85,10 +89,18 @@ public:
 
     void LoadSettings();
     void SaveSettings();
-    // The command-line tool leaves the editor's settings alone.
-    void SetPersistSettings(bool persist) { m_persistSettings = persist; }
-    // The temporary folder where working sets go, without the rest of start-up.
+    // The command-line tool leaves the editor's settings alone: nothing it
+    // does is written to them, and a project keeps the device type it was
+    // written for instead of taking the branding's.
+    void SetPersistSettings(bool persist);
+    // This process's own working folder, without the rest of start-up.
     void PrepareTempFolder();
+    // A project opened keeps the device type it was written for (the
+    // command-line tool), instead of taking the branding's (the editor).
+    void SetKeepProjectDeviceType(bool keep) { m_keepProjectDeviceType = keep; }
+    // Offers to recover each project a dead editor or tool left open, and
+    // removes its working folder once recovered or discarded.
+    void OfferOrphanRecovery();
 
     // Title and help.
     QString TitleText() const;
@@ -121,7 +133,11 @@ public:
     const QString& FirmwareFolder() const { return m_firmwareFolder; }
     const QString& ProjectFolder() const { return m_projectFolder; }
     void SetProjectFolder(const QString& folder) { m_projectFolder = folder; }
+    // This process's working folder inside the system temporary folder,
+    // locked while the process lives; removed with the application object.
     const QString& TempFolder() const { return m_tempFolder; }
+    // Where the working folders of every process are made.
+    QString SystemTempFolder() const;
 
     // The project named on the command line: its folder (with '/') and file name.
     const QString& CommandLineProjectFolder() const { return m_commandLineProjectFolder; }
@@ -199,8 +215,11 @@ public:
     QString ConvertOldProject(const QString& oldMainPath);
     // Writes every file of the working set, then packs the single project file.
     bool SaveProject();
-    // false when the user cancels.
+    // false when the user cancels or the save asked for fails; the project then stays open.
     bool CloseProject();
+    // Opens the working set an orphan left as the project it was, modified, so
+    // that the next save writes it to the user's file.
+    bool RecoverOrphan(const OrphanedWorkingSet& orphan);
     void CopyProjectAs();
     // The working set of on-line editing: TempFolder + "ONLINEKL.klq".
     QString OnlineWorkingPath() const;
@@ -220,6 +239,8 @@ private:
     // The PLCs a working set's tag file names have their drivers installed (M15 when not).
     bool CheckProjectPlcDrivers(const QString& mainPath);
     void InitializePlcConfiguration(int failureMessage);
+    bool IsOldMultiFileProject(const StartDialogResult& choice) const;
+    void ForgetWorkingSet();
 
     AppEnvironment m_environment;
     CUserInteraction& m_userInteraction;
@@ -233,6 +254,8 @@ private:
     bool m_splashEnabled = true;
     bool m_localHostMarquee = false;
     bool m_persistSettings = true;
+    bool m_keepProjectDeviceType = false;
+    std::unique_ptr<CWorkingFolder> m_workingFolder;
 
     QString m_programFolder;
     QString m_plcDriverFolder;

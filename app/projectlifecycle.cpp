@@ -77,6 +77,11 @@ bool CCorvelMarqueeApp::ChangeProjectPlc(int plc, const PLC_DLL_LIST& driver, CT
 
 bool CCorvelMarqueeApp::LoadProject()
 {
+    if (m_keepProjectDeviceType) {
+        const std::optional<std::uint8_t> stored = CProjectOptions::ReadStoredDeviceType(m_currentProjectPath);
+        if (stored && m_panel.FindModel(*stored) != nullptr)
+            m_deviceType = *stored;
+    }
     const bool extended = IsExtendedDevice();
     m_plcDrivers->SetProjectPath(m_currentProjectPath);
     if (!QFileInfo::exists(m_currentProjectPath)) {
@@ -90,8 +95,11 @@ bool CCorvelMarqueeApp::LoadProject()
             m_attributes.SetPlcDriverPorts(0, 2);
         m_attributes.Save(m_currentProjectPath, extended);
         m_plcDrivers->PrepareAttributeFiles();
-        if (!SaveProject())
+        if (!SaveProject()) {
+            // A creation that failed half way must not be found as a project later.
+            CDBUtils::RemoveSingleFileFornmatTempFiles(m_currentProjectPath);
             return false;
+        }
         m_projectOpen = true;
         if (m_commMode == CommMode::QZEther && m_plcDrivers->NeedsConfiguration() &&
             !m_plcDrivers->InitializeConfiguration())
@@ -113,8 +121,12 @@ bool CCorvelMarqueeApp::LoadProject()
     m_messages.Load(m_currentProjectPath, false);
     m_powerUpMessages.Load(m_currentProjectPath, true);
     m_groups.Load(m_currentProjectPath);
-    if (m_options.Load(m_currentProjectPath, m_branding->deviceType))
-        m_deviceType = m_branding->deviceType;
+    if (m_options.Load(m_currentProjectPath, m_branding->deviceType)) {
+        if (m_keepProjectDeviceType)
+            m_options.SetDeviceType(m_deviceType);
+        else
+            m_deviceType = m_branding->deviceType;
+    }
     m_attributes.RegisterSystemTags(m_tags);
     UpdateTitle();
     return true;
@@ -144,6 +156,12 @@ bool CCorvelMarqueeApp::SaveProject()
     return true;
 }
 
+void CCorvelMarqueeApp::ForgetWorkingSet()
+{
+    if (m_workingFolder)
+        m_workingFolder->ForgetProject();
+}
+
 bool CCorvelMarqueeApp::CloseProject()
 {
     if (!m_projectOpen)
@@ -155,7 +173,11 @@ bool CCorvelMarqueeApp::CloseProject()
     } else if (AnyModified()) {
         switch (ShowMessage(IDS_ASK_SAVE_PROJECT_BEFORE_CLOSING, MessageBoxType::YesNoCancel)) {
         case MessageBoxButton::Yes:
-            SaveProject();
+            // The working set holds the only copy of the edits.
+            if (!SaveProject()) {
+                ShowMessage(IDS_PROJECT_NOT_SAVED_STAYS_OPEN, MessageBoxType::IconError);
+                return false;
+            }
             break;
         case MessageBoxButton::Cancel:
             return false;
@@ -166,8 +188,10 @@ bool CCorvelMarqueeApp::CloseProject()
     RemoveOnlineWorkingFiles();
     if (m_singleFileMode)
         CDBUtils::RemoveSingleFileFornmatTempFiles(m_currentProjectPath);
+    ForgetWorkingSet();
     EmptyProject();
     m_projectOpen = false;
+    m_editMode = EditMode::Offline;
     MessagesModified = TagsModified = AttributesModified = false;
     SaveSettings();
     UpdateTitle();
@@ -201,9 +225,16 @@ bool CCorvelMarqueeApp::OpenProjectFile(const QString& singlePath, PlcIdentifier
     choice.plc1 = plc1;
     choice.plc2 = plc2;
     choice.action = EditMode::Offline;
-    choice.singleFilePath = singlePath;
-    choice.mainPath = m_tempFolder + QFileInfo(singlePath).completeBaseName() + QStringLiteral(".klq");
+    choice.chosenPath = singlePath;
     choice.existing = QFileInfo::exists(singlePath);
+    const QFileInfo chosen(singlePath);
+    if (chosen.suffix().compare(QLatin1String("klq"), Qt::CaseInsensitive) == 0) {
+        choice.mainPath = singlePath;
+        choice.singleFilePath = chosen.path() + QLatin1Char('/') + chosen.completeBaseName() + QStringLiteral(".vlx");
+    } else {
+        choice.mainPath = m_tempFolder + chosen.completeBaseName() + QStringLiteral(".klq");
+        choice.singleFilePath = singlePath;
+    }
     return OpenProjectFromStartDialog(choice);
 }
 
@@ -211,12 +242,38 @@ QString CCorvelMarqueeApp::ConvertOldProject(const QString& oldMainPath)
 {
     const QFileInfo old(oldMainPath);
     const QString workingPath = m_tempFolder + old.completeBaseName() + QStringLiteral(".klq");
-    if (!CDBUtils::CreateSingleFormatFile(oldMainPath, m_singleFilePath) ||
-        !CDBUtils::CreateProjectFilesFromSingleFileFormat(m_singleFilePath, workingPath))
+    const bool singleFileExisted = QFileInfo::exists(m_singleFilePath);
+    if (singleFileExisted &&
+        ShowMessage(IDS_ASK_REPLACE_WITH_CONVERTED_PROJECT, MessageBoxType::YesNo | MessageBoxType::IconQuestion,
+                    m_singleFilePath) != MessageBoxButton::Yes)
         return {};
-    ArchiveOldFileSet(oldMainPath, old.fileName(), m_tempFolder);
+    // The backup goes beside the old project, where it outlives the temporary
+    // folder, and comes first: without it nothing of the old set is touched.
+    if (ArchiveOldFileSet(oldMainPath, old.fileName(), old.path()).isEmpty()) {
+        ShowMessage(IDS_OLD_PROJECT_NOT_CONVERTED, MessageBoxType::IconError, oldMainPath);
+        return {};
+    }
+    if (!CDBUtils::CreateSingleFormatFile(oldMainPath, m_singleFilePath))
+        return {};
+    if (!CDBUtils::CreateProjectFilesFromSingleFileFormat(m_singleFilePath, workingPath)) {
+        if (!singleFileExisted)
+            QFile::remove(m_singleFilePath);
+        return {};
+    }
     CDBUtils::RemoveSingleFileFornmatTempFiles(oldMainPath);
     return workingPath;
+}
+
+bool CCorvelMarqueeApp::IsOldMultiFileProject(const StartDialogResult& choice) const
+{
+    if (!choice.existing)
+        return false;
+    const QString picked = choice.chosenPath.isEmpty() ? choice.mainPath : choice.chosenPath;
+    if (QFileInfo(picked).suffix().compare(QLatin1String("klq"), Qt::CaseInsensitive) != 0)
+        return false;
+    // Without the user's pick, a main path in this process's own folder is a working set.
+    return !choice.chosenPath.isEmpty() || !QFileInfo(choice.mainPath).absolutePath().startsWith(
+                                               QFileInfo(m_tempFolder).absolutePath(), Qt::CaseSensitive);
 }
 
 bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choice)
@@ -228,8 +285,7 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
 
     QString mainPath = choice.mainPath;
     m_singleFilePath = choice.singleFilePath;
-    const bool oldMultiFileProject = mainPath.endsWith(QLatin1String(".klq"), Qt::CaseInsensitive) &&
-                                     !mainPath.startsWith(m_tempFolder) && choice.existing;
+    const bool oldMultiFileProject = IsOldMultiFileProject(choice);
     if (oldMultiFileProject && m_singleFilePath.isEmpty())
         m_singleFilePath = QFileInfo(mainPath).path() + QLatin1Char('/') + QFileInfo(mainPath).completeBaseName() +
                            QStringLiteral(".vlx");
@@ -247,11 +303,10 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
             return false;
         }
         if (oldMultiFileProject && m_singleFileMode) {
+            // The conversion cleans up after itself; the user's files are never removed here.
             mainPath = ConvertOldProject(mainPath);
-            if (mainPath.isEmpty()) {
-                QFile::remove(m_singleFilePath);
+            if (mainPath.isEmpty())
                 return false;
-            }
         }
         if (!CheckProjectPlcDrivers(mainPath)) {
             if (unpackSingleFile || oldMultiFileProject)
@@ -264,9 +319,14 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
     if (*choice.action == EditMode::ReadThenOffline)
         return true;  // the dialog has read the marquee's project already
     m_currentProjectPath = mainPath;
-    if (*choice.action == EditMode::Offline)
+    if (*choice.action == EditMode::Offline && m_persistSettings)
         m_settings.WriteString(QString(), QStringLiteral("LastProject"), QFileInfo(m_singleFilePath).fileName());
     EmptyProject();
+    // A new project starts from a clean set, whatever an earlier run left there.
+    if (!choice.existing && !CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath)) {
+        m_editMode.reset();
+        return false;
+    }
     if (!choice.existing) {
         // A new project starts on the PLCs chosen for it.
         for (int plc : {1, 2}) {
@@ -288,8 +348,11 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
         m_groups.Normalize();
         m_attributes.SetStatusNetworkId(1);
     }
-    if (!m_singleFilePath.isEmpty())
+    if (!m_singleFilePath.isEmpty()) {
         m_recentFiles.Add(m_singleFilePath);
+        if (m_workingFolder && *choice.action != EditMode::Online)
+            m_workingFolder->RecordProject(m_currentProjectPath, m_singleFilePath);
+    }
     UpdateTitle();
     return true;
 }
@@ -297,4 +360,74 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
 void CCorvelMarqueeApp::RemoveOnlineWorkingFiles()
 {
     CDBUtils::RemoveSingleFileFornmatTempFiles(OnlineWorkingPath());
+}
+
+void CCorvelMarqueeApp::OfferOrphanRecovery()
+{
+    bool recovered = false;
+    for (const OrphanedWorkingSet& orphan : CWorkingFolder::FindOrphans(SystemTempFolder())) {
+        // A folder that held no project has nothing to offer.
+        if (orphan.mainPath.isEmpty()) {
+            CWorkingFolder::RemoveOrphan(orphan.folder);
+            continue;
+        }
+        // One project is open at a time; the others are offered at the next start.
+        if (recovered)
+            continue;
+        const QString saved = orphan.lastSaved
+                                  ? MessageText(IDS_PROJECT_LAST_SAVED_ON,
+                                                orphan.lastSaved->toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+                                  : MessageText(IDS_PROJECT_NEVER_SAVED);
+        switch (m_userInteraction.ShowThreeChoiceBox(
+            MessageText(IDS_RECOVER_PROJECT_TITLE), MessageText(IDS_ASK_RECOVER_PROJECT, orphan.singleFilePath, saved),
+            MessageBoxType::IconQuestion, MessageText(IDS_RECOVER_BUTTON), MessageText(IDS_DISCARD_BUTTON),
+            MessageText(IDS_LATER_BUTTON))) {
+        case MessageBoxButton::Yes:
+            recovered = RecoverOrphan(orphan);
+            break;
+        case MessageBoxButton::No:
+            CWorkingFolder::RemoveOrphan(orphan.folder);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool CCorvelMarqueeApp::RecoverOrphan(const OrphanedWorkingSet& orphan)
+{
+    if (orphan.mainPath.isEmpty() || (m_projectOpen && !CloseProject()))
+        return false;
+    // The orphan stays as it is until its copy has opened here.
+    const QString mainPath = m_tempFolder + QFileInfo(orphan.mainPath).fileName();
+    if (!CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath))
+        return false;
+    const QStringList from = WorkingSetFiles(orphan.mainPath);
+    const QStringList to = WorkingSetFiles(mainPath);
+    for (qsizetype file = 0; file < from.size(); ++file) {
+        if (QFileInfo::exists(from[file]) && !QFile::copy(from[file], to[file])) {
+            ShowMessage(IDS_ERR_M19_UNABLE_TO_OPEN_FILE, MessageBoxType::IconError, to[file]);
+            CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+            return false;
+        }
+    }
+    m_singleFilePath = orphan.singleFilePath;
+    m_editMode = EditMode::Offline;
+    m_currentProjectPath = mainPath;
+    EmptyProject();
+    if (!CheckProjectPlcDrivers(mainPath) || !LoadProject()) {
+        m_projectOpen = false;
+        m_editMode.reset();
+        CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+        EmptyProject();
+        return false;
+    }
+    // What was recovered is not in the user's file yet.
+    MessagesModified = TagsModified = AttributesModified = true;
+    m_recentFiles.Add(m_singleFilePath);
+    if (m_workingFolder)
+        m_workingFolder->RecordProject(m_currentProjectPath, m_singleFilePath);
+    CWorkingFolder::RemoveOrphan(orphan.folder);
+    UpdateTitle();
+    return true;
 }

@@ -54,16 +54,20 @@ int CSettingsStore::ReadInt(const QString& section, const QString& name, int def
 
 void CSettingsStore::WriteString(const QString& section, const QString& name, const QString& value)
 {
-    m_settings->setValue(StoredKey(section, name), value);
+    if (!m_readOnly)
+        m_settings->setValue(StoredKey(section, name), value);
 }
 
 void CSettingsStore::WriteInt(const QString& section, const QString& name, int value)
 {
-    m_settings->setValue(StoredKey(section, name), value);
+    if (!m_readOnly)
+        m_settings->setValue(StoredKey(section, name), value);
 }
 
 bool CSettingsStore::Sync()
 {
+    if (m_readOnly)
+        return true;
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }

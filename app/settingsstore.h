@@ -18,6 +18,8 @@ public:
     // A value that is missing or not a whole number reads as defaultValue.
     int ReadInt(const QString& section, const QString& name, int defaultValue) const;
 
+    // Writes are dropped while the store is read-only.
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
     void WriteString(const QString& section, const QString& name, const QString& value);
     void WriteInt(const QString& section, const QString& name, int value);
 
@@ -29,4 +31,5 @@ private:
     QString StoredKey(const QString& section, const QString& name) const;
 
     std::unique_ptr<QSettings> m_settings;
+    bool m_readOnly = false;
 };

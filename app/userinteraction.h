@@ -46,6 +46,15 @@ public:
         static_cast<void>(title), static_cast<void>(okText), static_cast<void>(cancelText);
         return ShowMessageBox(text, MessageBoxType::OkCancel | (icon & MessageBoxType::IconMask));
     }
+    // A box with a title and three buttons of its own: Yes stands for the
+    // first, No for the second and Cancel for the third, so that scripted and
+    // printed answers work as for a Yes/No/Cancel box.
+    virtual int ShowThreeChoiceBox(const QString& title, const QString& text, unsigned icon, const QString& yesText,
+                                   const QString& noText, const QString& cancelText)
+    {
+        static_cast<void>(title), static_cast<void>(yesText), static_cast<void>(noText), static_cast<void>(cancelText);
+        return ShowMessageBox(text, MessageBoxType::YesNoCancel | (icon & MessageBoxType::IconMask));
+    }
     // Asks for a file to save to; filter is "Description (*.ext)". Empty when
     // the user cancels, and where nobody can be asked.
     virtual QString AskSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix)

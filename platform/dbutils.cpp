@@ -305,13 +305,79 @@ QStringList RemoveFiles(const QStringList& paths)
     return failed;
 }
 
+// Files of a working set moved under hidden names while a new set takes their
+// place; they come back should the new set not be placed whole.
+class AsideFiles {
+public:
+    AsideFiles() = default;
+    AsideFiles(const AsideFiles&) = delete;
+    AsideFiles& operator=(const AsideFiles&) = delete;
+    ~AsideFiles() { Restore(); }
+
+    bool MoveAside(const QString& path)
+    {
+        const QFileInfo target(path);
+        // The placeholder reserves a free name; rename() then replaces it.
+        QTemporaryFile placeholder(target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".old.XXXXXX")));
+        if (!placeholder.open())
+            return false;
+        const QString asidePath = placeholder.fileName();
+        placeholder.close();
+        if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(asidePath).constData()) != 0)
+            return false;
+        placeholder.setAutoRemove(false);
+        m_moved.push_back({asidePath, path});
+        return true;
+    }
+
+    // Puts every file back where it was.
+    void Restore()
+    {
+        for (auto moved = m_moved.rbegin(); moved != m_moved.rend(); ++moved)
+            std::rename(QFile::encodeName(moved->aside).constData(), QFile::encodeName(moved->original).constData());
+        m_moved.clear();
+    }
+
+    // The new set is in place: the old files go.
+    void Drop()
+    {
+        for (const Moved& moved : m_moved)
+            QFile::remove(moved.aside);
+        m_moved.clear();
+    }
+
+private:
+    struct Moved {
+        QString aside;
+        QString original;
+    };
+    std::vector<Moved> m_moved;
+};
+
+// A file of mainPath's own set, or one of its scratch files.
+bool IsFileOfTheSet(const QString& mainPath, const QString& path)
+{
+    QStringList files = WorkingSetFiles(mainPath);
+    for (const ProjectFileType type : kScratchFileTypes)
+        files.append(GetProjectFileName(mainPath, type));
+    const QFileInfo candidate(path);
+    return std::any_of(files.begin(), files.end(), [&candidate](const QString& file) {
+        const QFileInfo member(file);
+        if (member.absoluteFilePath() == candidate.absoluteFilePath())
+            return true;
+        // The same file reached through a link or another spelling of its folder.
+        return member.exists() && candidate.exists() && member.canonicalFilePath() == candidate.canonicalFilePath();
+    });
+}
+
 }  // namespace
 
 void CDBUtils::SetProgramLoader([[maybe_unused]] int loader) {}
 
 bool CDBUtils::CreateSingleFormatFile(const QString& mainPath, const QString& singlePath)
 {
-    if (!IsUsableMainPath(mainPath) || singlePath.isEmpty()) {
+    // Packing over one of the set's own files would destroy what is packed.
+    if (!IsUsableMainPath(mainPath) || singlePath.isEmpty() || IsFileOfTheSet(mainPath, singlePath)) {
         ReportInvalidArguments();
         return false;
     }
@@ -379,27 +445,29 @@ bool CDBUtils::CreateProjectFilesFromSingleFileFormat(const QString& singlePath,
         staged.push_back(std::move(file));
     }
 
+    // The files there before are moved aside, not deleted, until the whole new
+    // set is in place, so a refusal half way leaves them as they were.
+    AsideFiles aside;
+    for (const QString& target : targets) {
+        if (IsPresent(target) && !aside.MoveAside(target)) {
+            ReportCannotDelete(target);
+            return false;
+        }
+    }
     // rename() replaces whatever sits at the target, a planted link included,
     // without following it.
+    QStringList placed;
     for (StagedFile& file : staged) {
         if (std::rename(QFile::encodeName(file.file->fileName()).constData(),
                         QFile::encodeName(file.target).constData()) != 0) {
             ReportCannotOpen(file.target);
-            RemoveFiles(targets);
+            RemoveFiles(placed);
             return false;
         }
         file.file->setAutoRemove(false);
+        placed.append(file.target);
     }
-    QStringList stale;
-    for (std::size_t slot = 0; slot < kSlotCount; ++slot)
-        if (!(*entries)[slot])
-            stale.append(targets[static_cast<qsizetype>(slot)]);
-    const QStringList notRemoved = RemoveFiles(stale);
-    if (!notRemoved.isEmpty()) {
-        ReportCannotDelete(notRemoved.first());
-        RemoveFiles(targets);
-        return false;
-    }
+    aside.Drop();
     return true;
 }
 

@@ -15,13 +15,11 @@ struct ZipDiscard {
 };
 }  // namespace
 
-QString ArchiveOldFileSet(const QString& oldMainPath, const QString& name, const QString& tempFolder)
+QString ArchiveOldFileSet(const QString& oldMainPath, const QString& name, const QString& folder)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    QString folder = tempFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    const QString archivePath = folder + QLatin1Char('~') + (dot < 0 ? name : name.left(dot)) + QStringLiteral(".001");
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    const QString archivePath = prefix + QLatin1Char('~') + (dot < 0 ? name : name.left(dot)) + QStringLiteral(".001");
     const QString partPath = archivePath + QStringLiteral(".part");
     QFile::remove(partPath);
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr char kSignature[] = "QZTOPT";
 constexpr int kSignatureSize = 15;
+constexpr int kOffsetDeviceType = kSignatureSize;
 constexpr int kOffsetDefaultTagDataType = 16;
 constexpr int kOffsetPrintFlagA = 24;
 constexpr int kOffsetPrintFlagB = 25;
@@ -131,4 +132,15 @@ bool CProjectOptions::Load(const QString& mainPath, std::uint8_t brandingDeviceT
     }
     m_deviceType = brandingDeviceType;
     return true;
+}
+
+std::optional<std::uint8_t> CProjectOptions::ReadStoredDeviceType(const QString& mainPath)
+{
+    QFile file(GetProjectFileName(mainPath, ProjectFileType::PROJECT_OPTIONS));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(kProjectOptionsFileSize + 1);
+    if (bytes.size() != kProjectOptionsFileSize)
+        return std::nullopt;
+    return ByteAt(bytes, kOffsetDeviceType);
 }

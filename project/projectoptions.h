@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "tags/tagdatatype.h"
 
@@ -59,6 +60,9 @@ public:
     // and leaves the preferences unchanged. The device type becomes
     // brandingDeviceType, which the caller also makes the one in use.
     bool Load(const QString& mainPath, std::uint8_t brandingDeviceType);
+    // The device type the ".mpo" file of mainPath was written for; none when
+    // there is no whole file to read it from. Shows nothing.
+    static std::optional<std::uint8_t> ReadStoredDeviceType(const QString& mainPath);
 
     bool operator==(const CProjectOptions& other) const = default;
 

@@ -249,7 +249,10 @@ TEST_F(ApplicationTest, StartUpComputesFoldersAndDeviceType)
     EXPECT_EQ(app.PlcDriverFolder(), program + QStringLiteral("PLC_DLLs/"));
     EXPECT_EQ(app.PlcDriverUploadFolder(), program + QStringLiteral("PLC_Drivers/"));
     EXPECT_EQ(app.FirmwareFolder(), program + QStringLiteral("Firmware/"));
-    EXPECT_EQ(app.TempFolder(), m_test.Path(QStringLiteral("temp/")));
+    // Each process works in a folder of its own inside the system's.
+    EXPECT_TRUE(app.TempFolder().startsWith(m_test.Path(QStringLiteral("temp/vellix-work-")))) << qPrintable(app.TempFolder());
+    EXPECT_TRUE(app.TempFolder().endsWith(QLatin1Char('/')));
+    EXPECT_TRUE(QFileInfo(app.TempFolder()).isDir());
     EXPECT_EQ(app.GetHelpFilePath(), program + QStringLiteral("vellix-editor.html"));
     EXPECT_EQ(app.DeviceType(), 209);
     EXPECT_TRUE(app.IsOndrelMarquee());
@@ -270,9 +273,16 @@ TEST(ApplicationTempFolder, NoSystemTempFolderMeansTheProjectFolder)
     TestApplication test;
     AppEnvironment environment = test.Environment();
     environment.tempFolder.clear();
-    CCorvelMarqueeApp app(environment, test.Ui());
-    ASSERT_TRUE(app.InitInstance({}));
-    EXPECT_EQ(app.TempFolder(), app.ProjectFolder());
+    QString workingFolder;
+    {
+        CCorvelMarqueeApp app(environment, test.Ui());
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(app.SystemTempFolder(), app.ProjectFolder());
+        workingFolder = app.TempFolder();
+        EXPECT_TRUE(workingFolder.startsWith(app.ProjectFolder() + QStringLiteral("vellix-work-")));
+        EXPECT_TRUE(QFileInfo(workingFolder).isDir());
+    }
+    EXPECT_FALSE(QFileInfo::exists(workingFolder)) << "the working folder goes with the application";
 }
 
 TEST_F(ApplicationTest, TitleFollowsTheModeAndTheProject)

@@ -492,17 +492,19 @@ TEST_F(DbUtilsTest, RemoveDeletesExactlyTheWorkingSetAndScratchFiles)
     EXPECT_TRUE(Shown().isEmpty());
 }
 
-// A folder where a companion belongs cannot be deleted as a file.
-TEST_F(DbUtilsTest, AFolderInPlaceOfACompanionIsReportedAndNoHalfSetStays)
+// A folder where a companion belongs cannot be replaced by a file: the unpack
+// is refused and every file that was there stays as it was.
+TEST_F(DbUtilsTest, AFolderInPlaceOfACompanionIsReportedAndTheOldSetStays)
 {
-    WriteSet(Path("unpacked/site.klq"), {{QStringLiteral("klq"), "old"}, {QStringLiteral("tmp"), "keep"}});
+    WriteSet(Path("unpacked/site.klq"), {{QStringLiteral("klq"), "old"}, {QStringLiteral("mad"), "old messages"},
+                                         {QStringLiteral("tmp"), "keep"}});
     ASSERT_TRUE(QDir(Path("unpacked")).mkpath(QStringLiteral("site.grp/inner")));
     WriteWholeFile(Path("out/plant.vlx"), HandMadeZip(GoodEntries()));
+    const Tree before = SnapshotTree(Path("unpacked"));
 
     EXPECT_FALSE(CDBUtils::CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), Path("unpacked/site.klq")));
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("Error M20: Unable to delete %1 file.").arg(Path("unpacked/site.grp"))});
-    const Tree expected = {{"site.grp", "folder"}, {"site.grp/inner", "folder"}, {"site.tmp", R"(file "keep")"}};
-    EXPECT_EQ(SnapshotTree(Path("unpacked")), expected);
+    EXPECT_EQ(SnapshotTree(Path("unpacked")), before);
 
     m_test.Ui().Clear();
     WriteSet(Path("unpacked/site.klq"), {{QStringLiteral("klq"), "main"}, {QStringLiteral("mad"), "messages"}});
@@ -510,6 +512,24 @@ TEST_F(DbUtilsTest, AFolderInPlaceOfACompanionIsReportedAndNoHalfSetStays)
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("Error M20: Unable to delete %1 file.").arg(Path("unpacked/site.grp"))});
     const Tree onlyTheFolder = {{"site.grp", "folder"}, {"site.grp/inner", "folder"}};
     EXPECT_EQ(SnapshotTree(Path("unpacked")), onlyTheFolder);
+}
+
+// Packing into one of the set's own files would overwrite what is being packed.
+TEST_F(DbUtilsTest, PackRefusesATargetThatIsOneOfTheSetsOwnFiles)
+{
+    WriteSet(Path("work/plant.klq"), {{QStringLiteral("klq"), "main"}, {QStringLiteral("mtd"), "tags"},
+                                      {QStringLiteral("mad"), "messages"}, {QStringLiteral("tmp"), "scratch"}});
+    ASSERT_TRUE(QFile::link(Path("work/plant.mtd"), Path("out/link.vlx")));
+    const Tree before = SnapshotTree(Root());
+    const char* targets[] = {"work/plant.klq", "work/plant.mtd", "work/plant.mad", "work/plant.ats",
+                             "work/plant.tmp", "work/../work/plant.mtd", "out/link.vlx"};
+    for (const char* target : targets) {
+        SCOPED_TRACE(target);
+        m_test.Ui().Clear();
+        EXPECT_FALSE(CDBUtils::CreateSingleFormatFile(Path("work/plant.klq"), Path(target)));
+        EXPECT_EQ(Shown(), QStringList{QStringLiteral("Invalid arguments!")});
+        EXPECT_EQ(SnapshotTree(Root()), before);
+    }
 }
 
 // A main path that is empty, names a folder, or has a companion's extension

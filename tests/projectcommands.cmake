@@ -1,7 +1,13 @@
 # A project made with "vellix project new" opens for "info" and "dump".
 set(work ${WORK_DIR})
 file(REMOVE_RECURSE ${work})
-file(MAKE_DIRECTORY ${work})
+file(MAKE_DIRECTORY ${work} ${work}/config ${work}/tmp/vellix-work-orphan)
+# The tool never writes the editor's settings, works in a folder of its own
+# inside the temporary folder and leaves another process's folder alone.
+set(ENV{XDG_CONFIG_HOME} ${work}/config)
+set(ENV{TMPDIR} ${work}/tmp)
+file(WRITE ${work}/tmp/vellix-work-orphan/plant.klq "a dead editor's working set")
+
 execute_process(COMMAND ${VELLIX} project new ${work}/site.vlx --device 14 RESULT_VARIABLE status OUTPUT_QUIET)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "project new failed: ${status}")
@@ -9,6 +15,10 @@ endif()
 execute_process(COMMAND ${VELLIX} project info ${work}/site.vlx RESULT_VARIABLE status OUTPUT_VARIABLE info)
 if(NOT status EQUAL 0 OR NOT info MATCHES "options written for device\t14" OR NOT info MATCHES "messages\t0")
   message(FATAL_ERROR "project info: ${status}\n${info}")
+endif()
+# The project keeps the device it was made for.
+if(NOT info MATCHES "device\t14 ")
+  message(FATAL_ERROR "project info shows another device:\n${info}")
 endif()
 # A base device writes the 64-byte record: length 0x40, layout 1.
 if(NOT info MATCHES "main file\t40 00 01 00")
@@ -21,4 +31,34 @@ endif()
 execute_process(COMMAND ${VELLIX} project new ${work}/site.vlx RESULT_VARIABLE status ERROR_QUIET)
 if(status EQUAL 0)
   message(FATAL_ERROR "project new overwrote an existing project")
+endif()
+
+# Without --device the project is made for the device the help names.
+execute_process(COMMAND ${VELLIX} help OUTPUT_VARIABLE help)
+string(REGEX MATCH "device type ([0-9]+) unless given" named "${help}")
+set(default_device ${CMAKE_MATCH_1})
+execute_process(COMMAND ${VELLIX} project new ${work}/default.vlx RESULT_VARIABLE status OUTPUT_QUIET)
+execute_process(COMMAND ${VELLIX} project info ${work}/default.vlx RESULT_VARIABLE status OUTPUT_VARIABLE info)
+if(NOT default_device OR NOT info MATCHES "device\t${default_device} " OR NOT info MATCHES "options written for device\t${default_device}")
+  message(FATAL_ERROR "the help names device '${default_device}', the project has:\n${info}")
+endif()
+
+# A command that saves keeps a base device's project a base device's project.
+execute_process(COMMAND ${VELLIX} project new ${work}/line.vlx --device 14 --plc modbusrtu RESULT_VARIABLE status OUTPUT_QUIET)
+execute_process(COMMAND ${VELLIX} --yes project set-plc ${work}/line.vlx df1 RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "project set-plc failed: ${status}")
+endif()
+execute_process(COMMAND ${VELLIX} project info ${work}/line.vlx RESULT_VARIABLE status OUTPUT_VARIABLE info)
+if(NOT info MATCHES "main file\t40 00 01 00" OR NOT info MATCHES "options written for device\t14")
+  message(FATAL_ERROR "set-plc turned the project into another device's:\n${info}")
+endif()
+
+file(GLOB_RECURSE settings ${work}/config/*)
+if(settings)
+  message(FATAL_ERROR "the tool wrote settings: ${settings}")
+endif()
+file(GLOB left RELATIVE ${work}/tmp ${work}/tmp/*)
+if(NOT left STREQUAL "vellix-work-orphan" OR NOT EXISTS ${work}/tmp/vellix-work-orphan/plant.klq)
+  message(FATAL_ERROR "the temporary folder holds: ${left}")
 endif()

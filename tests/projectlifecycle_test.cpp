@@ -1,5 +1,9 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <functional>
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "app/corvelmarqueeapp.h"
@@ -47,6 +51,18 @@ protected:
         ASSERT_TRUE(App().CloseProject());
     }
 
+    // The project of MakeProject as an old multi-file set at oldMain.
+    void MakeOldProject(const QString& oldMain)
+    {
+        MakeProject();
+        ASSERT_TRUE(App().OpenProjectFile(UserFile()));
+        QDir().mkpath(QFileInfo(oldMain).path());
+        // A PLC driver writes the attribute file of a project's PLC.
+        WriteWholeFile(GetProjectFileName(App().CurrentProjectPath(), ProjectFileType::PLC1_ATTRIBUTES), "attributes");
+        ASSERT_TRUE(CopyProjectFiles(App().CurrentProjectPath(), oldMain));
+        ASSERT_TRUE(App().CloseProject());
+    }
+
     TestApplication m_test;
 };
 
@@ -57,11 +73,11 @@ TEST_F(ProjectLifecycleTest, ANewProjectIsCreatedPackedAndOpensAgain)
     EXPECT_FALSE(App().IsProjectOpen());
     EXPECT_EQ(App().Messages().Count(), 0);
     // Closing removed the working set.
-    EXPECT_TRUE(QDir(m_test.Path(QStringLiteral("temp"))).entryList({QStringLiteral("plant.*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(App().TempFolder()).entryList({QStringLiteral("plant.*")}, QDir::Files).isEmpty());
 
     ASSERT_TRUE(App().OpenProjectFile(UserFile()));
     EXPECT_TRUE(App().IsProjectOpen());
-    EXPECT_EQ(App().CurrentProjectPath(), m_test.Path(QStringLiteral("temp/plant.klq")));
+    EXPECT_EQ(App().CurrentProjectPath(), App().TempFolder() + QStringLiteral("plant.klq"));
     EXPECT_EQ(App().TitleText(), QStringLiteral("Vellix Editor %1 - [%2]").arg(App().GetProductVersion(), UserFile()));
     ASSERT_EQ(App().Messages().Count(), 1);
     EXPECT_EQ(App().Messages().GetCopyByIndex(0).activeText.Text(), QByteArray("HIGH"));
@@ -162,14 +178,8 @@ TEST_F(ProjectLifecycleTest, AnOldProjectAsksBeforeItIsConverted)
 
 TEST_F(ProjectLifecycleTest, AnOldMultiFileProjectBecomesASingleFileWithABackup)
 {
-    MakeProject();
-    ASSERT_TRUE(App().OpenProjectFile(UserFile()));
-    QDir(m_test.Path(QString())).mkpath(QStringLiteral("old"));
     const QString oldMain = m_test.Path(QStringLiteral("old/line1.klq"));
-    // A PLC driver writes the attribute file of a project's PLC.
-    WriteWholeFile(GetProjectFileName(App().CurrentProjectPath(), ProjectFileType::PLC1_ATTRIBUTES), "attributes");
-    ASSERT_TRUE(CopyProjectFiles(App().CurrentProjectPath(), oldMain));
-    ASSERT_TRUE(App().CloseProject());
+    MakeOldProject(oldMain);
 
     StartDialogResult choice;
     choice.action = EditMode::Offline;
@@ -177,10 +187,10 @@ TEST_F(ProjectLifecycleTest, AnOldMultiFileProjectBecomesASingleFileWithABackup)
     choice.existing = true;
     ASSERT_TRUE(App().OpenProjectFromStartDialog(choice));
     EXPECT_EQ(App().SingleFilePath(), m_test.Path(QStringLiteral("old/line1.vlx")));
-    EXPECT_EQ(App().CurrentProjectPath(), m_test.Path(QStringLiteral("temp/line1.klq")));
-    EXPECT_TRUE(QFile::exists(m_test.Path(QStringLiteral("old/line1.vlx"))));
-    EXPECT_TRUE(QFile::exists(m_test.Path(QStringLiteral("temp/~line1.001"))));
-    EXPECT_EQ(QDir(m_test.Path(QStringLiteral("old"))).entryList(QDir::Files), QStringList{"line1.vlx"});
+    EXPECT_EQ(App().CurrentProjectPath(), App().TempFolder() + QStringLiteral("line1.klq"));
+    // The backup stays beside the old project, out of the temporary folder that is emptied at boot.
+    EXPECT_EQ(QDir(m_test.Path(QStringLiteral("old"))).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"line1.vlx", "~line1.001"}));
     EXPECT_EQ(App().Messages().Count(), 1);
     EXPECT_EQ(App().PowerUpMessages().Count(), 1);
     EXPECT_EQ(ReadWholeFile(GetProjectFileName(App().CurrentProjectPath(), ProjectFileType::PLC1_ATTRIBUTES)),
@@ -200,6 +210,162 @@ TEST_F(ProjectLifecycleTest, ADamagedSingleFileIsLeftAlone)
     EXPECT_FALSE(App().IsProjectOpen());
     EXPECT_EQ(ReadWholeFile(UserFile()), QByteArray("not a zip archive at all"));
     EXPECT_FALSE(m_test.Ui().Shown().isEmpty());
+}
+
+// A save asked for on close that fails must not be followed by the removal
+// of the working set: it holds the only copy of the edits.
+TEST_F(ProjectLifecycleTest, ClosingKeepsTheProjectOpenWhenTheSaveFails)
+{
+    const QString folder = m_test.Path(QStringLiteral("documents/line"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString userFile = folder + QStringLiteral("/plant.vlx");
+    ASSERT_TRUE(App().OpenProjectFile(userFile));
+    App().Messages().RemoveAll();
+    App().MessagesModified = true;
+    // The folder of the user's file is gone and a file stands in its place.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    WriteWholeFile(folder, "in the way");
+
+    m_test.Ui().Clear();
+    m_test.Ui().QueueAnswers({MessageBoxButton::Yes});
+    EXPECT_FALSE(App().CloseProject());
+    EXPECT_TRUE(App().IsProjectOpen());
+    EXPECT_TRUE(App().MessagesModified);
+    EXPECT_TRUE(QFileInfo::exists(App().CurrentProjectPath()));
+    EXPECT_EQ(m_test.Ui().ShownTexts(),
+              (QStringList{QStringLiteral("Do you want to save the project before closing?"),
+                           QStringLiteral("Error M19: Unable to open %1 file.").arg(userFile),
+                           QStringLiteral("The project could not be saved, so it stays open with your changes.\n"
+                                          "Correct the cause shown before, then save or close again.")}));
+
+    QFile::remove(folder);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    m_test.Ui().QueueAnswers({MessageBoxButton::Yes});
+    ASSERT_TRUE(App().CloseProject());
+    EXPECT_TRUE(QFileInfo::exists(userFile));
+}
+
+// Whatever an earlier run left under the new project's name is not the project.
+TEST_F(ProjectLifecycleTest, ANewProjectStartsCleanAndAFailedOneLeavesNothing)
+{
+    const QString leftover = App().TempFolder() + QStringLiteral("plant.klq");
+    WriteWholeFile(leftover, QByteArray(64, '\x01'));
+    WriteWholeFile(GetProjectFileName(leftover, ProjectFileType::MESSAGES), "leftover messages");
+    ASSERT_TRUE(App().OpenProjectFile(UserFile()));
+    EXPECT_EQ(App().CurrentProjectPath(), leftover);
+    EXPECT_TRUE(QFileInfo::exists(UserFile())) << "a new project is packed at once";
+    EXPECT_EQ(App().Messages().Count(), 0);
+    EXPECT_NE(ReadWholeFile(leftover), QByteArray(64, '\x01'));
+    ASSERT_TRUE(App().CloseProject());
+
+    // The user's folder cannot take the file: nothing of the attempt stays.
+    const QString blocked = m_test.Path(QStringLiteral("documents/blocked"));
+    WriteWholeFile(blocked, "a file, not a folder");
+    m_test.Ui().Clear();
+    EXPECT_FALSE(App().OpenProjectFile(blocked + QStringLiteral("/site.vlx")));
+    EXPECT_FALSE(App().IsProjectOpen());
+    EXPECT_FALSE(m_test.Ui().Shown().isEmpty());
+    EXPECT_TRUE(QDir(App().TempFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("site")).isEmpty())
+        << qPrintable(QDir(App().TempFolder()).entryList(QDir::Files).join(' '));
+}
+
+// An old multi-file project is told by the ".klq" the user picked, wherever it
+// lies, and is converted rather than opened and deleted in place.
+TEST_F(ProjectLifecycleTest, AnOldProjectInTheTemporaryFolderIsConvertedNotOpenedInPlace)
+{
+    const QString oldMain = App().SystemTempFolder() + QStringLiteral("line1.klq");
+    MakeOldProject(oldMain);
+
+    ASSERT_TRUE(App().OpenProjectFile(oldMain));
+    EXPECT_EQ(App().CurrentProjectPath(), App().TempFolder() + QStringLiteral("line1.klq"));
+    EXPECT_EQ(App().SingleFilePath(), App().SystemTempFolder() + QStringLiteral("line1.vlx"));
+    EXPECT_EQ(App().Messages().Count(), 1);
+    ASSERT_TRUE(App().CloseProject());
+    EXPECT_TRUE(QFileInfo::exists(App().SystemTempFolder() + QStringLiteral("line1.vlx")));
+    EXPECT_TRUE(QFileInfo::exists(App().SystemTempFolder() + QStringLiteral("~line1.001")));
+}
+
+struct RefusedConversion {
+    const char* name;
+    std::function<void(const QString& oldFolder)> arrange;
+    int answer;  // to the question whether to replace line1.vlx, when it is asked
+    const char* lastMessagePart;
+};
+
+void PrintTo(const RefusedConversion& refused, std::ostream* out) { *out << refused.name; }
+
+class RefusedConversionTest : public ProjectLifecycleTest, public ::testing::WithParamInterface<RefusedConversion> {};
+
+// A conversion that is declined or cannot keep its backup changes nothing:
+// the old set, an existing line1.vlx and the folder stay byte for byte.
+TEST_P(RefusedConversionTest, LeavesTheOldProjectAndItsFolderAsTheyWere)
+{
+    const QString oldFolder = m_test.Path(QStringLiteral("old"));
+    const QString oldMain = oldFolder + QStringLiteral("/line1.klq");
+    MakeOldProject(oldMain);
+    GetParam().arrange(oldFolder);
+    QMap<QString, QByteArray> before;
+    for (const QString& name : QDir(oldFolder).entryList(QDir::Files | QDir::Hidden))
+        before[name] = ReadWholeFile(oldFolder + QLatin1Char('/') + name);
+    const QStringList entriesBefore = QDir(oldFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    m_test.Ui().Clear();
+    m_test.Ui().QueueAnswers({GetParam().answer});
+    StartDialogResult choice;
+    choice.action = EditMode::Offline;
+    choice.mainPath = oldMain;
+    choice.chosenPath = oldMain;
+    choice.existing = true;
+    choice.singleFilePath = oldFolder + QStringLiteral("/line1.vlx");
+    EXPECT_FALSE(App().OpenProjectFromStartDialog(choice));
+    EXPECT_FALSE(App().IsProjectOpen());
+    ASSERT_FALSE(m_test.Ui().Shown().isEmpty());
+    EXPECT_TRUE(m_test.Ui().Shown().last().text.contains(QString::fromLatin1(GetParam().lastMessagePart)))
+        << qPrintable(m_test.Ui().ShownTexts().join('\n'));
+    EXPECT_EQ(QDir(oldFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entriesBefore);
+    for (auto file = before.cbegin(); file != before.cend(); ++file)
+        EXPECT_EQ(ReadWholeFile(oldFolder + QLatin1Char('/') + file.key()), file.value()) << qPrintable(file.key());
+    EXPECT_TRUE(QDir(App().TempFolder()).entryList({QStringLiteral("line1.*")}, QDir::Files).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedConversionTest,
+    ::testing::Values(
+        RefusedConversion{"ReplacingAnExistingSingleFileDeclined",
+                          [](const QString& old) { WriteWholeFile(old + QStringLiteral("/line1.vlx"), "the user's other project"); },
+                          MessageBoxButton::No, "already exists.\nDo you want to replace it"},
+        RefusedConversion{"BackupCannotBeWritten",
+                          [](const QString& old) { QDir(old).mkpath(QStringLiteral("~line1.001/in the way")); },
+                          MessageBoxButton::Yes, "No backup of the old project"}),
+    [](const ::testing::TestParamInfo<RefusedConversion>& info) { return std::string(info.param.name); });
+
+TEST_F(ProjectLifecycleTest, ReplacingAnExistingSingleFileIsAskedAndDoneOnYes)
+{
+    const QString oldMain = m_test.Path(QStringLiteral("documents/line1.klq"));
+    MakeOldProject(oldMain);
+    const QString single = m_test.Path(QStringLiteral("documents/line1.vlx"));
+    WriteWholeFile(single, "the user's other project");
+
+    m_test.Ui().Clear();
+    m_test.Ui().QueueAnswers({MessageBoxButton::Yes});
+    ASSERT_TRUE(App().OpenProjectFile(oldMain));
+    EXPECT_EQ(m_test.Ui().ShownTexts(),
+              QStringList{QStringLiteral("%1 already exists.\nDo you want to replace it with the converted project?").arg(single)});
+    EXPECT_EQ(App().Messages().Count(), 1);
+    EXPECT_NE(ReadWholeFile(single), QByteArray("the user's other project"));
+}
+
+// Closing leaves no mode behind: the title of an on-line session goes with it.
+TEST_F(ProjectLifecycleTest, ClosingReturnsToOfflineAndTheTitleDropsOnline)
+{
+    MakeProject();
+    ASSERT_TRUE(App().OpenProjectFile(UserFile()));
+    App().SetEditMode(EditMode::Online);
+    EXPECT_TRUE(App().TitleText().endsWith(QStringLiteral("[ONLINE]")));
+    m_test.Ui().QueueAnswers({MessageBoxButton::No});
+    ASSERT_TRUE(App().CloseProject());
+    EXPECT_EQ(App().GetEditMode(), EditMode::Offline);
+    EXPECT_FALSE(App().TitleText().contains(QStringLiteral("ONLINE")));
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ protected:
         return tag;
     }
 
-    QString TempBase() const { return m_test.Path(QStringLiteral("temp/download")); }
+    QString TempBase() { return App().TempFolder() + QStringLiteral("download"); }
 
     bool Read(const QString& tempBase)
     {
@@ -121,7 +121,7 @@ protected:
     {
         CCommInterface comm;
         CProjectReader reader(App(), comm, &m_progress);
-        const QString mainPath = m_test.Path(QStringLiteral("temp/READBACK.klq"));
+        const QString mainPath = App().TempFolder() + QStringLiteral("READBACK.klq");
         if (!DownloadProject(App(), reader, mainPath))
             return false;
         App().SetCurrentProjectPath(mainPath);
@@ -317,7 +317,7 @@ TEST_F(ProjectReadTest, ConversionReportsTheFileItCannotMake)
         if (!c.replacement.isEmpty())
             WriteWholeFile(spoiled, c.replacement);
         m_test.Ui().Clear();
-        EXPECT_FALSE(ConvertDownloadedProject(App(), TempBase(), m_test.Path(QStringLiteral("temp/X.klq"))));
+        EXPECT_FALSE(ConvertDownloadedProject(App(), TempBase(), App().TempFolder() + QStringLiteral("X.klq")));
         EXPECT_EQ(Shown(), QStringList{MessageText(c.message)});
     }
 }
@@ -372,7 +372,10 @@ TEST_F(ProjectReadTest, ToolSaysWhenAReadBackFailsAndLeavesNothingBehind)
     const ToolResult write = RunTool(ToolWrite(sim.Port(), true));
     EXPECT_EQ(write.exitCode, 1);
     EXPECT_TRUE(write.out.trimmed().endsWith(QStringLiteral("\tread-back failed"))) << write.out.toStdString();
-    EXPECT_EQ(QDir(m_test.Path(QStringLiteral("temp"))).entryList(QDir::Files), QStringList{});
+    // The tool's own working folder went with it; only this test's is left.
+    const QString own = QDir(App().TempFolder()).dirName();
+    EXPECT_EQ(QDir(m_test.Path(QStringLiteral("temp"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{own, own + QStringLiteral(".lock")}));
 }
 
 // Ctrl-C is the tool's Abort button.

@@ -82,9 +82,13 @@ void CEditorShell::OnSplashClosed()
 
 bool CEditorShell::OnMainWindowClosing()
 {
+    // The project is closed first; a close the user cancels, or whose save
+    // fails, keeps the window with the project.
+    if (m_app.IsProjectOpen() && !m_app.CloseProject())
+        return false;
     m_app.Settings().WriteString(QString(), QStringLiteral("CorvelMarquee ToolBarPos"),
                                  QString::fromLatin1(m_frame->saveState().toBase64()));
-    m_app.Settings().Sync();
+    m_app.SaveSettings();
     return true;
 }
 

@@ -72,3 +72,17 @@ int CWidgetUserInteraction::ShowTwoChoiceBox(const QString& title, const QString
     box.exec();
     return box.clickedButton() == ok ? MessageBoxButton::Ok : MessageBoxButton::Cancel;
 }
+
+int CWidgetUserInteraction::ShowThreeChoiceBox(const QString& title, const QString& text, unsigned icon,
+                                               const QString& yesText, const QString& noText, const QString& cancelText)
+{
+    QMessageBox box(IconFor(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* yes = box.addButton(yesText, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(noText, QMessageBox::NoRole);
+    box.addButton(cancelText, QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return MessageBoxButton::Yes;
+    return box.clickedButton() == no ? MessageBoxButton::No : MessageBoxButton::Cancel;
+}

@@ -8,4 +8,6 @@ public:
     int ShowMessageBox(const QString& text, unsigned type) override;
     int ShowTwoChoiceBox(const QString& title, const QString& text, unsigned icon, const QString& okText,
                          const QString& cancelText) override;
+    int ShowThreeChoiceBox(const QString& title, const QString& text, unsigned icon, const QString& yesText,
+                           const QString& noText, const QString& cancelText) override;
 };

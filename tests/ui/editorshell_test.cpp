@@ -149,4 +149,28 @@ TEST_F(EditorShellTest, HelpOpensTheHelpFileAtItsTopic)
     EXPECT_TRUE(m_shell.HelpWindow()->CurrentSource().endsWith(QStringLiteral("vellix-editor.html#10001")));
 }
 
+// Closing the main window closes the project first; a cancelled close keeps
+// both, and a close that goes through keeps the settings.
+TEST_F(EditorShellTest, ClosingTheMainWindowClosesTheProjectAndKeepsTheSettings)
+{
+    CCorvelMarqueeApp& app = m_test.App();
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("--nosplash")}));
+    ASSERT_TRUE(app.OpenProjectFile(m_test.Path(QStringLiteral("documents/plant.vlx"))));
+    app.MessagesModified = true;
+    m_test.Ui().Clear();
+
+    m_test.Ui().QueueAnswers({MessageBoxButton::Cancel});
+    EXPECT_FALSE(m_shell.MainFrame()->close());
+    EXPECT_TRUE(m_shell.MainFrame()->isVisible());
+    EXPECT_TRUE(app.IsProjectOpen());
+    EXPECT_EQ(m_test.Ui().ShownTexts(), QStringList{QStringLiteral("Do you want to save the project before closing?")});
+
+    m_test.Ui().QueueAnswers({MessageBoxButton::No});
+    EXPECT_TRUE(m_shell.MainFrame()->close());
+    EXPECT_FALSE(app.IsProjectOpen());
+    const QByteArray settings = ReadWholeFile(m_test.Environment().settingsFile);
+    EXPECT_TRUE(settings.contains("[WindowPlacement]")) << settings.toStdString();
+    EXPECT_TRUE(settings.contains("CorvelMarquee%20ToolBarPos")) << settings.toStdString();
+}
+
 }  // namespace

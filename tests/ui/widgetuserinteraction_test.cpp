@@ -88,4 +88,38 @@ TEST(WidgetUserInteraction, TwoChoiceBoxAnswersOkForItsFirstButton)
     }
 }
 
+TEST(WidgetUserInteraction, ThreeChoiceBoxAnswersYesNoOrCancelForItsOwnButtons)
+{
+    struct Case {
+        const char* press;
+        int expected;
+    };
+    const Case cases[] = {{"Recover", MessageBoxButton::Yes}, {"Discard", MessageBoxButton::No},
+                          {"Later", MessageBoxButton::Cancel}, {nullptr, MessageBoxButton::Cancel}};
+    CWidgetUserInteraction interaction;
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.press ? testCase.press : "closed");
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* button : box->buttons())
+                captions << button->text();
+            for (QAbstractButton* button : box->buttons()) {
+                if (testCase.press && button->text() == QLatin1String(testCase.press)) {
+                    button->click();
+                    return;
+                }
+            }
+            box->reject();
+        });
+        EXPECT_EQ(interaction.ShowThreeChoiceBox(QStringLiteral("Recover Project"), QStringLiteral("plant.vlx"),
+                                                 MessageBoxType::IconQuestion, QStringLiteral("Recover"),
+                                                 QStringLiteral("Discard"), QStringLiteral("Later")),
+                  testCase.expected);
+        captions.sort();
+        EXPECT_EQ(captions, QStringList({QStringLiteral("Discard"), QStringLiteral("Later"), QStringLiteral("Recover")}));
+    }
+}
+
 }  // namespace

@@ -104,7 +104,6 @@ int RunExprCommand(CCorvelMarqueeApp& app, const QStringList& arguments)
     if (project.isEmpty() || arguments.size() % 2 != 0)
         return Usage();
 
-    app.SetPersistSettings(false);
     app.PrepareTempFolder();
     if (!QFileInfo::exists(project) || !app.OpenProjectFile(QFileInfo(project).absoluteFilePath())) {
         std::fprintf(stderr, "vellix: cannot open %s\n", qPrintable(project));

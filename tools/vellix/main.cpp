@@ -53,7 +53,7 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "               for each address: valid or not, R/W, map data in hex and the\n"
                 "               address rebuilt from it (--atr: the driver's attribute file)\n"
                 "  project new FILE.vlx [--device TYPE] [--plc DRIVER] [--plc2 DRIVER]\n"
-                "               create an empty project (device type 209 unless given) for\n"
+                "               create an empty project (device type %d unless given) for\n"
                 "               the PLC drivers named (none unless given)\n"
                 "  project set-plc FILE.vlx DRIVER [--second]\n"
                 "               change the project's PLC (or its second PLC), converting\n"
@@ -69,7 +69,8 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "Options:\n"
                 "  --yes        answer every question with Yes\n"
                 "  --no         answer every question with No\n"
-                "Without --yes or --no, questions are answered No (or Cancel where offered).\n");
+                "Without --yes or --no, questions are answered No (or Cancel where offered).\n",
+                int(app.Branding().deviceType));
 }
 
 }  // namespace
@@ -92,6 +93,11 @@ int main(int argc, char** argv)
 
     CConsoleUserInteraction console(answer);
     CCorvelMarqueeApp app(AppEnvironment::FromSystem(), console);
+    // The tool works beside the editor, never on its behalf: it leaves the
+    // editor's settings alone and a project keeps the device it was made for.
+    app.SetPersistSettings(false);
+    app.SetKeepProjectDeviceType(true);
+    app.SetDeviceType(app.Branding().deviceType);
     // As in the editor, the drivers are looked for while the command starts.
     app.StartPlcDriverScan();
 

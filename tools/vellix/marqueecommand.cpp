@@ -102,7 +102,6 @@ int RunMarqueeCommand(CCorvelMarqueeApp& app, const QStringList& given, const QS
     if (arguments.size() != (transfer ? 2 : 1) || connections.isEmpty() || (connections.size() > 1 && !several) ||
         (verify && !several))
         return Usage();
-    app.SetPersistSettings(false);
     if (!group.isEmpty() || !unit.isEmpty()) {
         const std::optional<std::uint16_t> address =
             connectionsettings::GroupAndUnit(group.isEmpty() ? 1 : group.toInt(), unit.isEmpty() ? 1 : unit.toInt());

@@ -202,7 +202,6 @@ int RunProjectCommand(CCorvelMarqueeApp& app, const QStringList& arguments)
     if (verb == QLatin1String("pack") && arguments.size() == 3)
         return Pack(arguments[1], arguments[2]);
 
-    app.SetPersistSettings(false);
     app.PrepareTempFolder();
     if (verb == QLatin1String("new") && arguments.size() >= 2 && arguments.size() % 2 == 0) {
         QString device, plc1, plc2;
