@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include "app/applicationshell.h"
+#include "app/foldertext.h"
 #include "app/showmessage.h"
 #include "platform/dbutils.h"
 #include "platform/plcutils.h"
@@ -30,13 +31,6 @@ constexpr int kMaxCountryName = 511;
 constexpr int kMaxAreaCode = 255;
 constexpr int kMaxPhoneNumber = 511;
 constexpr int kMaxDialNumber = 1023;
-
-QString WithTrailingSlash(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
 
 // This platform needs no component or socket library start-up; the steps keep
 // their place so that start-up stays in its documented order.

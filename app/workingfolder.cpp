@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include "app/foldertext.h"
+
 namespace {
 
 const QString kFolderPrefix = QStringLiteral("vellix-work-");
@@ -17,13 +19,6 @@ const QByteArray kProjectKey = "project=";
 // A record is two short lines; anything longer was not written by us.
 constexpr qint64 kMaxRecordSize = 8192;
 constexpr int kNameAttempts = 100;
-
-QString WithTrailingSlash(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
 
 QString RandomSuffix()
 {

@@ -49,6 +49,31 @@ TEST(WidgetUserInteraction, ReturnsTheButtonPressed)
     }
 }
 
+struct BoxSeen {
+    QString title;
+    QStringList captions;
+};
+
+// Presses the button captioned press of the next box shown (nullptr: closes
+// the box), noting its title and captions.
+void PressInNextBox(const char* press, BoxSeen& seen)
+{
+    QTimer::singleShot(0, [press, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen.title = box->windowTitle();
+        for (QAbstractButton* button : box->buttons())
+            seen.captions << button->text();
+        for (QAbstractButton* button : box->buttons()) {
+            if (press && button->text() == QLatin1String(press)) {
+                button->click();
+                return;
+            }
+        }
+        box->reject();
+    });
+}
+
 // The two-choice box: its own title and captions; the first is Ok, the second
 // and closing the box are Cancel.
 TEST(WidgetUserInteraction, TwoChoiceBoxAnswersOkForItsFirstButton)
@@ -62,29 +87,15 @@ TEST(WidgetUserInteraction, TwoChoiceBoxAnswersOkForItsFirstButton)
     CWidgetUserInteraction interaction;
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.press ? testCase.press : "closed");
-        QString title;
-        QStringList captions;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            title = box->windowTitle();
-            for (QAbstractButton* button : box->buttons())
-                captions << button->text();
-            for (QAbstractButton* button : box->buttons()) {
-                if (testCase.press && button->text() == QLatin1String(testCase.press)) {
-                    button->click();
-                    return;
-                }
-            }
-            box->reject();
-        });
+        BoxSeen seen;
+        PressInNextBox(testCase.press, seen);
         EXPECT_EQ(interaction.ShowTwoChoiceBox(QStringLiteral("Ports Mismatch"), QStringLiteral("Error E59"),
                                                MessageBoxType::IconWarning, QStringLiteral("Continue"),
                                                QStringLiteral("Abort")),
                   testCase.expected);
-        EXPECT_EQ(title, QStringLiteral("Ports Mismatch"));
-        captions.sort();
-        EXPECT_EQ(captions, QStringList({QStringLiteral("Abort"), QStringLiteral("Continue")}));
+        EXPECT_EQ(seen.title, QStringLiteral("Ports Mismatch"));
+        seen.captions.sort();
+        EXPECT_EQ(seen.captions, QStringList({QStringLiteral("Abort"), QStringLiteral("Continue")}));
     }
 }
 
@@ -99,26 +110,15 @@ TEST(WidgetUserInteraction, ThreeChoiceBoxAnswersYesNoOrCancelForItsOwnButtons)
     CWidgetUserInteraction interaction;
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.press ? testCase.press : "closed");
-        QStringList captions;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            for (QAbstractButton* button : box->buttons())
-                captions << button->text();
-            for (QAbstractButton* button : box->buttons()) {
-                if (testCase.press && button->text() == QLatin1String(testCase.press)) {
-                    button->click();
-                    return;
-                }
-            }
-            box->reject();
-        });
+        BoxSeen seen;
+        PressInNextBox(testCase.press, seen);
         EXPECT_EQ(interaction.ShowThreeChoiceBox(QStringLiteral("Recover Project"), QStringLiteral("plant.vlx"),
                                                  MessageBoxType::IconQuestion, QStringLiteral("Recover"),
                                                  QStringLiteral("Discard"), QStringLiteral("Later")),
                   testCase.expected);
-        captions.sort();
-        EXPECT_EQ(captions, QStringList({QStringLiteral("Discard"), QStringLiteral("Later"), QStringLiteral("Recover")}));
+        EXPECT_EQ(seen.title, QStringLiteral("Recover Project"));
+        seen.captions.sort();
+        EXPECT_EQ(seen.captions, QStringList({QStringLiteral("Discard"), QStringLiteral("Later"), QStringLiteral("Recover")}));
     }
 }
 
