@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds every libFuzzer target with clang and runs each for a short while.
-#   fuzz/run-fuzzers.sh [build-folder]      (default: <source>/build-fuzz)
+# Builds every libFuzzer target in the sanitized clang build and runs each for
+# a short while.
+#   fuzz/run-fuzzers.sh [build-folder]      (default: <source>/build-asan)
 # FUZZ_SECONDS (default 20) is the time per target. Exits non-zero when a
 # fuzzer finds a crash; the inputs that caused it are kept under
 # <build-folder>/fuzz-runs/<target>/artifacts/.
@@ -8,18 +9,17 @@ set -euo pipefail
 
 fuzz_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source_dir="$(dirname "$fuzz_dir")"
-build_dir="${1:-$source_dir/build-fuzz}"
+build_dir="${1:-$source_dir/build-asan}"
 seconds="${FUZZ_SECONDS:-20}"
-build_jobs="${FUZZ_BUILD_JOBS:-2}"
 
 if ! command -v clang >/dev/null 2>&1 || ! command -v clang++ >/dev/null 2>&1; then
     echo "note: clang is not installed; the fuzzers were not built or run."
     exit 0
 fi
 
-CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build_dir" \
-    -DVELLIX_FUZZ=ON -DVELLIX_BUILD_TESTS=OFF -DVELLIX_BUILD_BENCH=OFF
-cmake --build "$build_dir" -j"$build_jobs"
+"$source_dir/scripts/build-sanitized.sh" "$build_dir" --target vellix_fuzzers
+# shellcheck source=../scripts/sanitizer-env.sh
+source "$source_dir/scripts/sanitizer-env.sh"
 
 mapfile -t fuzzers < <(find "$build_dir/bin" -maxdepth 1 -type f -name '*_fuzzer' -perm -u+x | sort)
 if [ "${#fuzzers[@]}" -eq 0 ]; then
