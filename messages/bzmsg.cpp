@@ -114,6 +114,8 @@ public:
         if (!parsed.ParseTextBlock(block, includesFrameInfo))
             return false;
         parsed.SetIncludesFrameInfo(includesFrameInfo);
+        // A marquee holds reserved positions as commands; the editor as 147 bytes.
+        parsed.SetText(CollapseReservedPositions(parsed.Text()));
         text = std::move(parsed);
         return true;
     }

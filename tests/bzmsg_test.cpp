@@ -155,6 +155,48 @@ TEST(BZMsg, RecordsSumToZeroAndRoundTrip)
     }
 }
 
+// The user typed three reserved positions between A and B; the marquee holds
+// them as one command, and reading the record back must give the positions again.
+TEST(BZMsg, ReservedPositionsComeBackFromTheMarqueeAsTyped)
+{
+    CBZMsg message;
+    message.number = 7;
+    message.triggerTag = 3;
+    message.activeText.SetText(B({'A', 147, 147, 147, 'B'}));
+    message.allowInactiveText = false;
+    const QByteArray marqueeRecord = B({
+        0x2B, 0x00, 0x00,              // record length 43
+        0x07, 0x00, 0x00, 0x00,        // number, revision, EVENT
+        0x00, 0x00, 0x01,              // log, print, send to slave
+        0x00, 0x00, 0x01,              // group and unit, match frame/line settings
+        0x03, 0x00, 0x01, 0x00,        // trigger tag, On, DISCRETE
+        0x00, 0x00,                    // limits, one byte each
+        0x01, 0x01,                    // scroll rate, includes frame info
+        0x1B, 0x0A, 0x0B, 0x10,        // text unit, block of 16 bytes
+        0x40, 0x1B, 'F', '0', '1', '0', '4',
+        'A', 0x1B, 0x05, 0x0B, 0x00, 0x00, 0x00, 'B', 0x00,
+        0x00,                          // no inactive text
+        0x72,                          // checksum
+    });
+    const std::optional<QByteArray> built = message.BuildRecord(true, {false, DISCRETE});
+    ASSERT_TRUE(built);
+    EXPECT_EQ(*built, marqueeRecord);
+
+    CBZMsg readBack;
+    ASSERT_TRUE(readBack.ParseRecord(AfterLength(marqueeRecord)));
+    EXPECT_EQ(readBack.activeText.Text(), B({'A', 147, 147, 147, 'B'}));
+    EXPECT_EQ(readBack, message);
+
+    // The inactive text goes the same way, and so does a power-up message.
+    message.allowInactiveText = true;
+    message.inactiveText.SetText(B({147, 'C', 147}));
+    ASSERT_TRUE(readBack.ParseRecord(AfterLength(*message.BuildRecord(true, {false, DISCRETE}))));
+    EXPECT_EQ(readBack.inactiveText.Text(), B({147, 'C', 147}));
+    message.type = MSG_TYPE_POWER_UP;
+    ASSERT_TRUE(readBack.ParseRecord(AfterLength(*message.BuildRecord(true, {true, DISCRETE}))));
+    EXPECT_EQ(readBack.activeText.Text(), B({'A', 147, 147, 147, 'B'}));
+}
+
 TEST(BZMsg, ShortRecordsAreRefusedWithoutChangingTheMessage)
 {
     const QByteArray record = *EventMessage().BuildRecord(false, {false, SIGNED_INT_16});

@@ -137,6 +137,10 @@ TEST_F(ProjectReadTest, WriteThenReadGivesTheProjectBack)
     App().SetDeviceType(kOndrel);
     ASSERT_TRUE(App().OpenProjectFile(ProjectFile(), kModbusRtu));
     FillProject();
+    // Reserved positions travel as a command and must come back as typed.
+    CBZMsg reserved = App().Messages().GetCopyByNumber(2);
+    reserved.activeText.SetText(B({'A', 147, 147, 147, 'B'}));
+    ASSERT_TRUE(App().Messages().ReplaceByNumber(reserved));
     m_test.Ui().QueueAnswers({MessageBoxButton::No});
     ASSERT_TRUE(Write().success) << Joined(Shown());
     const ProgramImage written = ProgramImage::Of(App());
@@ -147,6 +151,7 @@ TEST_F(ProjectReadTest, WriteThenReadGivesTheProjectBack)
     ASSERT_TRUE(DownloadAndOpen()) << Joined(Shown());
     EXPECT_EQ(ProgramImage::FirstDifference(written, ProgramImage::Of(App())).toStdString(), "");
     EXPECT_TRUE(Shown().isEmpty()) << Joined(Shown());
+    EXPECT_EQ(App().Messages().GetCopyByNumber(2).activeText.Text(), B({'A', 147, 147, 147, 'B'}));
 
     // What the marquee never keeps is made again: addresses from map data,
     // write tags and texts from compiled expressions.
