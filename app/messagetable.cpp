@@ -116,6 +116,9 @@ constexpr MessageTableEntry kMessages[] = {
     {IDS_ERR_MSG_PROP_05_INVALID_UNIT_NUMBER, "ERR_MSG_PROP_05: Invalid Unit Number.\nUnit Number must be between %d and %d."},
     {IDS_ERR_M02_MESSAGE_DATABASE_DAMAGED,
      "Error M02:  Message database file %s is damaged.\nThe messages before the damage were read."},
+    {IDS_ERR_M02_MESSAGE_RECORD_TOO_LONG,
+     "Error M02:  %s #%d cannot be saved: its %s takes %d bytes, more than the %d bytes a message record holds.\n"
+     "The message database file was not changed."},
     {IDS_IMPORT_TAG_DETAILS_NOT_VALID, "Tag details for Message #%s is not valid.\n"},
     {IDS_IMPORT_REASON_TAG_NOT_IN_DATABASE, "\nReason: Tag does not exist in Tag Database.\n"},
     {IDS_MESSAGE_LENGTH_EXCEEDS_200,

@@ -40,7 +40,7 @@ bool NetworkAddressing()
 bool CCommInterface::WriteMessage(const CBZMsg& message, bool powerUp, const CTagDatabase& tags)
 {
     const std::optional<QByteArray> record = message.BuildRecord(
-        true, MessageRecordContext::For(message.triggerTag, tags, NetworkAddressing()));
+        true, MessageRecordContext::For(message, tags, NetworkAddressing()));
     if (!record)
         return false;
     // Power-up messages share the marquee's numbering above the ordinary ones.

@@ -40,7 +40,7 @@ std::map<quint16, QByteArray> Records(const CBZMsgList& list, const CTagDatabase
     std::map<quint16, QByteArray> records;
     for (const CBZMsg& message : list.Messages())
         records[message.number] =
-            message.BuildRecord(true, MessageRecordContext::For(message.triggerTag, tags, network)).value_or(QByteArray());
+            message.BuildRecord(true, MessageRecordContext::For(message, tags, network)).value_or(QByteArray());
     return records;
 }
 

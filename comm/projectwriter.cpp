@@ -37,7 +37,7 @@ quint32 MessageListBytes(const CBZMsgList& list, const CTagDatabase& tags, bool 
     quint32 bytes = 0;
     for (const CBZMsg& message : list.Messages()) {
         const std::optional<QByteArray> record =
-            message.BuildRecord(true, MessageRecordContext::For(message.triggerTag, tags, networkAddressing));
+            message.BuildRecord(true, MessageRecordContext::For(message, tags, networkAddressing));
         if (record)
             bytes += quint32(record->size());
     }

@@ -22,12 +22,21 @@ std::uint16_t GroupAndUnitWord(std::uint16_t group, std::uint16_t unit)
     return std::uint16_t(((group & 0x0Fu) << 12) | (unit & 0x0FFFu));
 }
 
+QByteArray TextBlock(const CBZMsgProp& text, bool forMarquee)
+{
+    return text.BuildTextBlock(forMarquee ? ExpandReservedPositions(text.Text()) : text.Text());
+}
+
+bool FitsTextUnit(const CBZMsgProp& text, const QByteArray& block)
+{
+    return block.size() <= CBZMsg::kMaxTextBlockBytes && 3 + text.HeaderLength() <= CBZMsg::kMaxTextBlockBytes;
+}
+
 // ESC, count, 11, block length, block. None when the block outgrows its length byte.
 std::optional<QByteArray> TextUnit(const CBZMsgProp& text, bool forMarquee)
 {
-    const QByteArray body = forMarquee ? ExpandReservedPositions(text.Text()) : text.Text();
-    const QByteArray block = text.BuildTextBlock(body);
-    if (block.size() > 0xFF || 3 + text.HeaderLength() > 0xFF)
+    const QByteArray block = TextBlock(text, forMarquee);
+    if (!FitsTextUnit(text, block))
         return std::nullopt;
     QByteArray unit;
     AppendU8(unit, kEscape);
@@ -127,13 +136,14 @@ private:
 
 }  // namespace
 
-MessageRecordContext MessageRecordContext::For(std::uint32_t triggerTag, const CTagDatabase& tags,
-                                               bool networkAddressing)
+MessageRecordContext MessageRecordContext::For(const CBZMsg& message, const CTagDatabase& tags, bool networkAddressing)
 {
     MessageRecordContext context;
     context.networkAddressing = networkAddressing;
-    if (const CTagList* tag = tags.FindTagByIndex(triggerTag))
+    if (const CTagList* tag = tags.FindTagByIndex(message.triggerTag))
         context.triggerDataType = tag->dataType;
+    else if (const std::optional<TAG_DATA_TYPE> recorded = message.recordedTrigger.DataTypeFor(message.triggerTag))
+        context.triggerDataType = *recorded;
     return context;
 }
 
@@ -240,6 +250,19 @@ std::optional<QByteArray> CBZMsg::BuildRecord(bool forMarquee, const MessageReco
     return FinishRecord(std::move(record));
 }
 
+std::optional<CBZMsg::OversizedTextBlock> CBZMsg::FindOversizedTextBlock(bool forMarquee) const
+{
+    const QByteArray active = TextBlock(activeText, forMarquee);
+    if (!FitsTextUnit(activeText, active))
+        return OversizedTextBlock{false, int(active.size())};
+    if (IsPowerUp() || !allowInactiveText)
+        return std::nullopt;
+    const QByteArray inactive = TextBlock(inactiveText, forMarquee);
+    if (!FitsTextUnit(inactiveText, inactive))
+        return OversizedTextBlock{true, int(inactive.size())};
+    return std::nullopt;
+}
+
 bool CBZMsg::ParseRecord(std::span<const std::uint8_t> bytes)
 {
     CRecordReader reader(bytes);
@@ -268,6 +291,7 @@ bool CBZMsg::ParseRecord(std::span<const std::uint8_t> bytes)
             !reader.U8(condition) || !reader.U8(dataType))
             return false;
         parsed.triggerTag = trigger;
+        parsed.recordedTrigger = CRecordedTrigger(trigger, TAG_DATA_TYPE(dataType));
         if (dataType == DISCRETE)
             parsed.discreteCondition = condition != 0 ? 1 : 0;
         else

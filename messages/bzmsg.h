@@ -14,6 +14,7 @@
 #include "messages/messagetype.h"
 #include "tags/tagdatatype.h"
 
+class CBZMsg;
 class CPanel;
 class CTagDatabase;
 
@@ -35,7 +36,33 @@ struct MessageRecordContext {
     // The trigger tag's data type as the tag database reports it.
     TAG_DATA_TYPE triggerDataType = DISCRETE;
 
-    static MessageRecordContext For(std::uint32_t triggerTag, const CTagDatabase& tags, bool networkAddressing);
+    // The type comes from the tag database; for a trigger tag it does not
+    // hold, from the record the message was read from, so that saving keeps
+    // that record's condition, type and limits.
+    static MessageRecordContext For(const CBZMsg& message, const CTagDatabase& tags, bool networkAddressing);
+};
+
+// The trigger tag and its data type as a record read into a message named
+// them. Bookkeeping of where a message came from, not part of what it says:
+// it never makes two messages differ.
+class CRecordedTrigger {
+public:
+    CRecordedTrigger() = default;
+    CRecordedTrigger(std::uint16_t tagIndex, TAG_DATA_TYPE dataType) : m_known(true), m_tagIndex(tagIndex), m_dataType(dataType) {}
+    bool operator==(const CRecordedTrigger&) const { return true; }
+
+    // The recorded type while the message still names the recorded tag.
+    std::optional<TAG_DATA_TYPE> DataTypeFor(std::uint32_t triggerTag) const
+    {
+        if (!m_known || triggerTag != m_tagIndex)
+            return std::nullopt;
+        return m_dataType;
+    }
+
+private:
+    bool m_known = false;
+    std::uint16_t m_tagIndex = 0;
+    TAG_DATA_TYPE m_dataType = DISCRETE;
 };
 
 // One message: what the sign shows (active and inactive text), when (a
@@ -85,6 +112,15 @@ public:
     // reserved positions expanded, for the file they stay as held. None when a
     // text block is too long for its one length byte.
     std::optional<QByteArray> BuildRecord(bool forMarquee, const MessageRecordContext& context) const;
+    // The text block that keeps BuildRecord from making a record, with the
+    // bytes it takes; none when every block of the record fits.
+    struct OversizedTextBlock {
+        bool inactive = false;
+        int bytes = 0;
+    };
+    std::optional<OversizedTextBlock> FindOversizedTextBlock(bool forMarquee) const;
+    // Most bytes a text block of a record can take: its length is one byte.
+    static constexpr int kMaxTextBlockBytes = 0xFF;
     // Fills the message from a record without its 3 length bytes; false, and
     // the message unchanged, when the bytes end early or do not hold a record.
     bool ParseRecord(std::span<const std::uint8_t> bytes);
@@ -106,4 +142,6 @@ public:
     bool matchFrameLine = true;
     bool allowInactiveText = true;
     std::uint32_t marqueeGroup = 0;
+    // Set by ParseRecord; a trigger tag chosen afterwards takes its type from the tag database.
+    CRecordedTrigger recordedTrigger;
 };

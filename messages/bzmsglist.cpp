@@ -25,6 +25,16 @@ void ReportCannotOpen()
     ShowMessage(IDS_ERR_M02_UNABLE_TO_OPEN_MESSAGE_DATABASE, MessageBoxType::IconError);
 }
 
+// Names the message and its text block that no record can hold.
+void ReportUnbuildableRecord(const CBZMsg& message)
+{
+    const std::optional<CBZMsg::OversizedTextBlock> block = message.FindOversizedTextBlock(false);
+    ShowMessage(IDS_ERR_M02_MESSAGE_RECORD_TOO_LONG, MessageBoxType::IconError,
+                MessageText(message.IsPowerUp() ? IDS_WORD_POWERUP_MESSAGE : IDS_WORD_MESSAGE), int(message.number),
+                block && block->inactive ? "InActive Text" : "Active Text", block ? block->bytes : 0,
+                CBZMsg::kMaxTextBlockBytes);
+}
+
 QString LimitText(const std::array<std::uint8_t, 4>& limit, const CTagList* tag)
 {
     if (tag == nullptr || !IsKnownDataType(tag->dataType) || tag->dataType == ASCII_STRING)
@@ -252,9 +262,9 @@ bool CBZMsgList::Save(const QString& path, bool powerUp, const CTagDatabase& tag
     for (int index = 0; index < Count(); ++index) {
         const CBZMsg& message = m_messages[std::size_t(index)];
         const std::optional<QByteArray> record =
-            message.BuildRecord(false, MessageRecordContext::For(message.triggerTag, tags, networkAddressing));
+            message.BuildRecord(false, MessageRecordContext::For(message, tags, networkAddressing));
         if (!record) {
-            ShowMessage(IDS_MESSAGE_LENGTH_EXCEEDS_200, MessageBoxType::IconError, int(message.activeText.TextLength()));
+            ReportUnbuildableRecord(message);
             file.cancelWriting();
             return false;
         }

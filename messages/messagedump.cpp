@@ -80,7 +80,7 @@ std::optional<QStringList> DumpMessageFile(const QString& path, const CTagDataba
         if (!withRecords)
             continue;
         const std::optional<QByteArray> record =
-            message.BuildRecord(true, MessageRecordContext::For(message.triggerTag, tags, networkAddressing));
+            message.BuildRecord(true, MessageRecordContext::For(message, tags, networkAddressing));
         lines.append(QStringLiteral("  record: ") +
                      (record ? QString::fromLatin1(record->toHex(' ')) : QStringLiteral("(too long)")));
     }

@@ -157,6 +157,96 @@ TEST_F(BZMsgListFileTest, DamagedFilesStopWithTheMessagesReadSoFar)
     }
 }
 
+// The trigger tags of these records are not in the tag database (an empty
+// one here): saving must write each record back as it was read.
+TEST_F(BZMsgListFileTest, RecordsWhoseTriggerTagIsMissingAreSavedAsRead)
+{
+    const QByteArray sixteenBit = B({
+        0x27, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00,  // length 39, number 7, revision, EVENT
+        0x01, 0x00, 0x01, 0x05, 0x20, 0x01,        // log, print, slave, group 2 unit 5, match
+        0x03, 0x00, 0x02, 0x02,                    // tag 3, In Range + 2, SIGNED_INT_16
+        0x34, 0x12, 0x78, 0x56,                    // limits, two bytes each
+        0x01, 0x01, 0x1B, 0x0A, 0x0B, 0x0A,        // scroll rate, frame info, text unit
+        0x40, 0x1B, 'F', '0', '1', '0', '4', 'A', 'B', 0x00,
+        0x00, 0x6A,                                // no inactive text, checksum
+    });
+    const QByteArray floating = B({
+        0x2A, 0x00, 0x00, 0x08, 0x00, 0x00, 0x01,  // length 42, number 8, revision, TIMED
+        0x00, 0x00, 0x01, 0x00, 0x00, 0x01,
+        0x09, 0x00, 0x07, 0x0A,                    // tag 9, Less Than + 2, FLOATING_PT_32
+        0x00, 0x00, 0x48, 0x42, 0x00, 0x00, 0xC8, 0x42,
+        0x01, 0x01, 0x1B, 0x0A, 0x0B, 0x09,
+        0x40, 0x1B, 'F', '0', '1', '0', '4', 'C', 0x00,
+        0x00, 0x39,
+    });
+    const QString file = m_test.Path(QStringLiteral("plant.mad"));
+    WriteWholeFile(file, sixteenBit + floating);
+    CBZMsgList list;
+    ASSERT_TRUE(list.Load(ProjectPath(), false));
+    ASSERT_TRUE(list.Save(ProjectPath(), false, m_tags, false));
+    EXPECT_EQ(ReadWholeFile(file), sixteenBit + floating);
+
+    // Once the message names a tag of the database, that tag's type counts;
+    // another missing tag has no recorded type.
+    m_tags.Append([] {
+        CTagList tag;
+        tag.index = 5;
+        tag.name = QStringLiteral("SPEED");
+        tag.dataType = UNSIGNED_INT_8;
+        return tag;
+    }());
+    CBZMsg edited = list.GetCopyByNumber(7);
+    edited.triggerTag = 5;
+    EXPECT_EQ(MessageRecordContext::For(edited, m_tags, false).triggerDataType, UNSIGNED_INT_8);
+    edited.triggerTag = 4;
+    EXPECT_EQ(MessageRecordContext::For(edited, m_tags, false).triggerDataType, DISCRETE);
+    EXPECT_TRUE(m_test.Ui().Shown().isEmpty());
+}
+
+// A text block too long for its record's length byte: the save names the
+// message and the block, and the file keeps what it held.
+TEST_F(BZMsgListFileTest, AMessageWithoutARecordStopsTheSaveAndNamesItself)
+{
+    struct Case {
+        const char* name;
+        bool powerUp;
+        bool inactive;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"inactive text", false, true,
+         "Error M02:  Message #12 cannot be saved: its InActive Text takes 258 bytes, more than the 255 bytes a "
+         "message record holds.\nThe message database file was not changed."},
+        {"active text", false, false,
+         "Error M02:  Message #12 cannot be saved: its Active Text takes 258 bytes, more than the 255 bytes a "
+         "message record holds.\nThe message database file was not changed."},
+        {"power-up", true, false,
+         "Error M02:  Powerup Message #12 cannot be saved: its Active Text takes 258 bytes, more than the 255 "
+         "bytes a message record holds.\nThe message database file was not changed."},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        m_test.Ui().Clear();
+        const QString file = m_test.Path(testCase.powerUp ? QStringLiteral("plant.mmd") : QStringLiteral("plant.mad"));
+        const QByteArray before("what the last save wrote");
+        WriteWholeFile(file, before);
+        CBZMsgList list;
+        for (const std::uint16_t number : {3, 12, 20}) {
+            CBZMsg message = Message(number, "SHORT");
+            if (testCase.powerUp)
+                message.type = MSG_TYPE_POWER_UP;
+            if (number == 12)
+                (testCase.inactive ? message.inactiveText : message.activeText).SetText(QByteArray(250, 'X'));
+            list.Add(message);
+        }
+        EXPECT_FALSE(list.Save(ProjectPath(), testCase.powerUp, m_tags, false));
+        EXPECT_EQ(m_test.Ui().ShownTexts(), QStringList{QString::fromLatin1(testCase.shown)});
+        EXPECT_EQ(ReadWholeFile(file), before);
+        // No half-written file left beside it either.
+        EXPECT_EQ(QDir(m_test.Path(QString())).entryList({QFileInfo(file).fileName() + QLatin1Char('*')}).size(), 1);
+    }
+}
+
 TEST_F(BZMsgListFileTest, FilesThatCannotBeOpenedShowM02)
 {
     CBZMsgList list;

@@ -245,6 +245,32 @@ TEST_F(ProjectLifecycleTest, ClosingKeepsTheProjectOpenWhenTheSaveFails)
     EXPECT_TRUE(QFileInfo::exists(userFile));
 }
 
+// One message no record can hold: the save names it, and neither the user's
+// file nor the message file of the working set takes anything of this save.
+TEST_F(ProjectLifecycleTest, AMessageWithoutARecordSavesNothingOfTheProject)
+{
+    MakeProject();
+    const QByteArray userFileBefore = ReadWholeFile(UserFile());
+    ASSERT_TRUE(App().OpenProjectFile(UserFile()));
+    const QString messageFile = GetProjectFileName(App().CurrentProjectPath(), ProjectFileType::MESSAGES);
+    const QByteArray messageFileBefore = ReadWholeFile(messageFile);
+    CBZMsg tooLong;
+    tooLong.number = 40;
+    tooLong.inactiveText.SetText(QByteArray(250, 'X'));
+    ASSERT_TRUE(App().Messages().Add(tooLong));
+    App().MessagesModified = true;
+
+    m_test.Ui().Clear();
+    EXPECT_FALSE(App().SaveProject());
+    EXPECT_EQ(m_test.Ui().ShownTexts(),
+              QStringList{QStringLiteral("Error M02:  Message #40 cannot be saved: its InActive Text takes 258 bytes, "
+                                         "more than the 255 bytes a message record holds.\n"
+                                         "The message database file was not changed.")});
+    EXPECT_TRUE(App().MessagesModified);
+    EXPECT_EQ(ReadWholeFile(messageFile), messageFileBefore);
+    EXPECT_EQ(ReadWholeFile(UserFile()), userFileBefore);
+}
+
 // Whatever an earlier run left under the new project's name is not the project.
 TEST_F(ProjectLifecycleTest, ANewProjectStartsCleanAndAFailedOneLeavesNothing)
 {
