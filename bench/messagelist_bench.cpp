@@ -1,6 +1,12 @@
-// A project at the message limit: saving and loading 65000 messages, and
-// sorting them by a text column and by number.
+// A project at the message limit: saving and loading 65000 messages (the
+// file in number order either way or shuffled), sorting them by a text column
+// and by number, removing them one by one, and adding and finding after a
+// text sort.
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <benchmark/benchmark.h>
 
 #include "app/corvelmarqueeapp.h"
@@ -96,5 +102,95 @@ void BM_SortByColumn(benchmark::State& state, int column)
 }
 BENCHMARK_CAPTURE(BM_SortByColumn, ActiveText, kActiveTextColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SortByColumn, Number, 0)->Unit(benchmark::kMillisecond);
+
+// The order in which a file holds its records: as written after sorting by
+// number either way, or after sorting by some other column.
+enum class FileOrder { Ascending, Descending, Shuffled };
+
+std::vector<std::uint16_t> Numbers(FileOrder order)
+{
+    std::vector<std::uint16_t> numbers(kMessageCount);
+    std::iota(numbers.begin(), numbers.end(), std::uint16_t(1));
+    if (order == FileOrder::Descending)
+        std::ranges::reverse(numbers);
+    if (order == FileOrder::Shuffled)
+        std::ranges::shuffle(numbers, std::mt19937(65000));
+    return numbers;
+}
+
+void BM_LoadInOrder(benchmark::State& state, FileOrder order)
+{
+    Scratch scratch;
+    const CTagDatabase tags = Tags();
+    const CBZMsgList list = LargeList();
+    QByteArray file;
+    for (const std::uint16_t number : Numbers(order)) {
+        const CBZMsg message = list.GetCopyByNumber(number);
+        file += *message.BuildRecord(false, MessageRecordContext::For(message, tags, false));
+    }
+    QFile out(MessageFilePath(scratch.ProjectPath(), false));
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+        state.SkipWithError("cannot write the file");
+    out.close();
+    for (auto _ : state) {
+        CBZMsgList loaded;
+        if (!loaded.Load(scratch.ProjectPath(), false) || loaded.Count() != kMessageCount)
+            state.SkipWithError("load failed");
+    }
+}
+BENCHMARK_CAPTURE(BM_LoadInOrder, Ascending, FileOrder::Ascending)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadInOrder, Descending, FileOrder::Descending)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadInOrder, Shuffled, FileOrder::Shuffled)->Unit(benchmark::kMillisecond);
+
+// Every message removed by its number, in no particular order, from a list
+// ordered by number and from one ordered by a text column.
+void BM_RemoveOneByOne(benchmark::State& state, int sortColumn)
+{
+    const CTagDatabase tags = Tags();
+    CBZMsgList base = LargeList();
+    if (sortColumn != 0)
+        base.SortByColumn(sortColumn, false, tags);
+    const std::vector<std::uint16_t> numbers = Numbers(FileOrder::Shuffled);
+    CBZMsgList list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list = base;
+        state.ResumeTiming();
+        for (const std::uint16_t number : numbers)
+            if (!list.RemoveByNumber(number))
+                state.SkipWithError("remove failed");
+    }
+}
+BENCHMARK_CAPTURE(BM_RemoveOneByOne, ByNumber, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RemoveOneByOne, ByActiveText, kActiveTextColumn)->Unit(benchmark::kMillisecond);
+
+// After sorting by a text column: a thousand messages added, then every
+// number looked up.
+void BM_AddAndFindAfterTextSort(benchmark::State& state)
+{
+    constexpr int kAdded = 1000;
+    const CTagDatabase tags = Tags();
+    const std::vector<std::uint16_t> numbers = Numbers(FileOrder::Shuffled);
+    CBZMsgList base = LargeList();
+    std::vector<CBZMsg> added;
+    for (int i = 0; i < kAdded; ++i) {
+        added.push_back(base.GetCopyByNumber(numbers[std::size_t(i)]));
+        base.RemoveByNumber(numbers[std::size_t(i)]);
+    }
+    base.SortByColumn(kActiveTextColumn, false, tags);
+    CBZMsgList list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list = base;
+        state.ResumeTiming();
+        for (const CBZMsg& message : added)
+            if (!list.Add(message))
+                state.SkipWithError("add failed");
+        for (const std::uint16_t number : numbers)
+            if (!list.FindByNumber(number))
+                state.SkipWithError("find failed");
+    }
+}
+BENCHMARK(BM_AddAndFindAfterTextSort)->Unit(benchmark::kMillisecond);
 
 }  // namespace

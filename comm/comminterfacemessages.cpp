@@ -99,7 +99,7 @@ bool CCommInterface::WriteMessages(const CBZMsgList& messages, bool powerUp, con
     const char* step = powerUp ? "Writing Power-Up Messages" : "Writing Message ";
     for (int i = 1; i <= count; ++i) {
         ShowStatus(QString::asprintf("%s %d/%d...", step, i, count));
-        if (!WriteMessage(messages.Messages()[std::size_t(i - 1)], powerUp, tags)) {
+        if (!WriteMessage(messages.At(i - 1), powerUp, tags)) {
             ShowMessage(powerUp ? IDS_ERR_C57_SENDING_POWERUP_MESSAGES : IDS_ERR_C53_SENDING_MESSAGES,
                         MessageBoxType::Ok | MessageBoxType::IconError);
             return false;

@@ -49,23 +49,30 @@ QString MessageFilePath(const QString& path, bool powerUp)
     return GetProjectFileName(path, powerUp ? ProjectFileType::POWER_UP_MESSAGES : ProjectFileType::MESSAGES);
 }
 
+int CBZMsgList::NextTakenSlot(int slot) const
+{
+    const int slotCount = SlotCount();
+    while (slot < slotCount && m_slotStore[std::size_t(slot)] == kNone)
+        ++slot;
+    return slot;
+}
+
+const CBZMsg& CBZMsgList::At(int index) const
+{
+    return InSlot(m_order.SlotAt(index));
+}
+
 CBZMsg CBZMsgList::GetCopyByIndex(int index) const
 {
-    return index >= 0 && index < Count() ? m_messages[std::size_t(index)] : CBZMsg();
+    return index >= 0 && index < Count() ? At(index) : CBZMsg();
 }
 
 int CBZMsgList::PositionOf(std::uint16_t number) const
 {
-    if (m_sortColumn == 0) {
-        // Ordered by number: a binary search finds it.
-        const std::size_t position = InsertPosition(number);
-        const std::size_t before = position - 1;
-        if (position > 0 && m_messages[before].number == number)
-            return int(before);
+    if (m_numberStore.empty())
         return -1;
-    }
-    const auto found = std::ranges::find(m_messages, number, &CBZMsg::number);
-    return found == m_messages.end() ? -1 : int(found - m_messages.begin());
+    const int store = m_numberStore[number];
+    return store == kNone ? -1 : m_order.PositionOf(m_storeSlot[std::size_t(store)]);
 }
 
 bool CBZMsgList::FindByNumber(std::uint16_t number)
@@ -79,35 +86,79 @@ bool CBZMsgList::FindByNumber(std::uint16_t number)
 
 CBZMsg CBZMsgList::GetCopyByNumber(std::uint16_t number) const
 {
-    const int position = PositionOf(number);
-    return position < 0 ? CBZMsg() : m_messages[std::size_t(position)];
+    if (m_numberStore.empty() || m_numberStore[number] == kNone)
+        return CBZMsg();
+    return m_store[std::size_t(m_numberStore[number])];
 }
 
 std::uint16_t CBZMsgList::HighestNumber() const
 {
     std::uint16_t highest = 1;
-    for (const CBZMsg& message : m_messages)
+    for (const CBZMsg& message : m_store)
         highest = std::max(highest, message.number);
     return highest;
 }
 
-std::size_t CBZMsgList::InsertPosition(std::uint16_t number) const
+int CBZMsgList::AppendSlot()
 {
-    if (m_ascending)
-        return std::size_t(std::ranges::upper_bound(m_messages, number, std::less<>(), &CBZMsg::number) -
-                           m_messages.begin());
-    return std::size_t(std::ranges::upper_bound(m_messages, number, std::greater<>(), &CBZMsg::number) -
-                       m_messages.begin());
+    if (m_nextAppendSlot == SlotCount())
+        PlaceInOrder(StoreIndexesInDisplayOrder());
+    return m_nextAppendSlot++;
 }
 
-bool CBZMsgList::Add(const CBZMsg& message)
+std::vector<int> CBZMsgList::StoreIndexesInDisplayOrder() const
+{
+    std::vector<int> order;
+    order.reserve(m_store.size());
+    for (int slot = NextTakenSlot(0); slot < SlotCount(); slot = NextTakenSlot(slot + 1))
+        order.push_back(m_slotStore[std::size_t(slot)]);
+    return order;
+}
+
+void CBZMsgList::PlaceInOrder(const std::vector<int>& storeOrder)
+{
+    std::fill(m_slotStore.begin(), m_slotStore.end(), kNone);
+    std::vector<int> taken(storeOrder.size());
+    for (std::size_t slot = 0; slot < storeOrder.size(); ++slot) {
+        m_slotStore[slot] = storeOrder[slot];
+        m_storeSlot[std::size_t(storeOrder[slot])] = int(slot);
+        taken[slot] = int(slot);
+    }
+    m_order.Reset(taken);
+    m_nextAppendSlot = int(storeOrder.size());
+}
+
+void CBZMsgList::PlaceByNumber()
+{
+    std::fill(m_slotStore.begin(), m_slotStore.end(), kNone);
+    std::vector<int> taken(m_store.size());
+    for (std::size_t store = 0; store < m_store.size(); ++store) {
+        const int slot = NumberSlot(m_store[store].number);
+        m_slotStore[std::size_t(slot)] = int(store);
+        m_storeSlot[store] = slot;
+        taken[store] = slot;
+    }
+    m_order.Reset(taken);
+    m_nextAppendSlot = 0;
+}
+
+bool CBZMsgList::Add(CBZMsg&& message)
 {
     if (Count() > kMaxMessages - 1 || PositionOf(message.number) >= 0)
         return false;
-    // Appending first keeps loading a file, whose numbers ascend, linear.
-    const std::size_t position = m_sortColumn == 0 ? InsertPosition(message.number) : m_messages.size();
-    m_messages.insert(m_messages.begin() + std::ptrdiff_t(position), message);
-    m_cursor = int(position);
+    if (m_slotStore.empty()) {
+        m_slotStore.assign(kSlots, kNone);
+        m_numberStore.assign(0x10000, kNone);
+        m_order = CSlotOrder(kSlots);
+    }
+    const int slot = m_sortColumn == 0 ? NumberSlot(message.number) : AppendSlot();
+    const int store = Count();
+    m_numberStore[message.number] = store;
+    m_store.push_back(std::move(message));
+    m_storeSlot.push_back(slot);
+    m_slotStore[std::size_t(slot)] = store;
+    m_order.Take(slot);
+    m_cursor = m_order.PositionOf(slot);
     return true;
 }
 
@@ -116,7 +167,7 @@ bool CBZMsgList::ReplaceByNumber(const CBZMsg& message)
     const int position = PositionOf(message.number);
     if (position < 0)
         return false;
-    m_messages[std::size_t(position)] = message;
+    m_store[std::size_t(m_numberStore[message.number])] = message;
     m_cursor = position;
     return true;
 }
@@ -130,14 +181,33 @@ bool CBZMsgList::RemoveByIndex(int index)
 {
     if (index < 0 || index >= Count())
         return false;
-    m_messages.erase(m_messages.begin() + index);
+    const int slot = m_order.SlotAt(index);
+    const auto store = std::size_t(m_slotStore[std::size_t(slot)]);
+    m_order.Free(slot);
+    m_slotStore[std::size_t(slot)] = kNone;
+    m_numberStore[m_store[store].number] = kNone;
+    // The last stored message fills the gap, so the store stays dense.
+    const std::size_t last = m_store.size() - 1;
+    if (store != last) {
+        m_store[store] = std::move(m_store[last]);
+        m_storeSlot[store] = m_storeSlot[last];
+        m_slotStore[std::size_t(m_storeSlot[store])] = int(store);
+        m_numberStore[m_store[store].number] = int(store);
+    }
+    m_store.pop_back();
+    m_storeSlot.pop_back();
     m_cursor = std::min(m_cursor, std::max(0, Count() - 1));
     return true;
 }
 
 void CBZMsgList::RemoveAll()
 {
-    m_messages.clear();
+    m_store.clear();
+    m_storeSlot.clear();
+    m_slotStore.clear();
+    m_numberStore.clear();
+    m_order = CSlotOrder();
+    m_nextAppendSlot = 0;
     m_cursor = 0;
 }
 
@@ -203,19 +273,27 @@ void CBZMsgList::SortByColumn(int column, bool powerUpColumns, const CTagDatabas
     m_ascending = !(column == m_sortColumn && m_ascending);
     m_sortColumn = column;
 
+    if (column == 0) {
+        // Numbers are unique: their slotCount alone give the order.
+        PlaceByNumber();
+        m_cursor = 0;
+        return;
+    }
+
     // Each message's text is made and case-folded once, not once per
     // comparison, and the texts of a long list are made on every core: they
     // are the slow part of sorting 65000 messages.
     struct SortEntry {
         QString key;
-        int position;
+        int store;
     };
-    std::vector<SortEntry> entries(m_messages.size());
+    const std::vector<int> displayed = StoreIndexesInDisplayOrder();
+    std::vector<SortEntry> entries(displayed.size());
     const auto makeKeys = [&](std::size_t first, std::size_t last) {
-        for (std::size_t position = first; position < last; ++position)
-            entries[position] = {column == 0 ? QString()
-                                             : ColumnText(m_messages[position], column, powerUpColumns, tags).toCaseFolded(),
-                                 int(position)};
+        for (std::size_t position = first; position < last; ++position) {
+            const CBZMsg& message = m_store[std::size_t(displayed[position])];
+            entries[position] = {ColumnText(message, column, powerUpColumns, tags).toCaseFolded(), displayed[position]};
+        }
     };
     constexpr std::size_t kMessagesPerThread = 4096;
     const std::size_t threads =
@@ -228,20 +306,16 @@ void CBZMsgList::SortByColumn(int column, bool powerUpColumns, const CTagDatabas
         makeKeys(0, std::min(entries.size(), chunk));
     }
     const auto order = [&](const SortEntry& a, const SortEntry& b) {
-        int compared = 0;
-        if (column == 0)
-            compared = int(m_messages[std::size_t(a.position)].number) - int(m_messages[std::size_t(b.position)].number);
-        else
-            compared = a.key.compare(b.key);
+        const int compared = a.key.compare(b.key);
         return m_ascending ? compared < 0 : compared > 0;
     };
     std::stable_sort(entries.begin(), entries.end(), order);
 
-    std::vector<CBZMsg> sorted;
-    sorted.reserve(m_messages.size());
+    std::vector<int> sorted;
+    sorted.reserve(entries.size());
     for (const SortEntry& entry : entries)
-        sorted.push_back(std::move(m_messages[std::size_t(entry.position)]));
-    m_messages = std::move(sorted);
+        sorted.push_back(entry.store);
+    PlaceInOrder(sorted);
     m_cursor = 0;
 }
 
@@ -253,14 +327,14 @@ bool CBZMsgList::Save(const QString& path, bool powerUp, const CTagDatabase& tag
         ReportCannotOpen();
         return false;
     }
-    if (progress != nullptr && !m_messages.empty()) {
+    if (progress != nullptr && Count() > 0) {
         progress->SetRange(0, Count());
         progress->SetStep(1);
         progress->SetPos(0);
         progress->SetShowText(true);
     }
-    for (int index = 0; index < Count(); ++index) {
-        const CBZMsg& message = m_messages[std::size_t(index)];
+    int index = 0;
+    for (const CBZMsg& message : Messages()) {
         const std::optional<QByteArray> record =
             message.BuildRecord(false, MessageRecordContext::For(message, tags, networkAddressing));
         if (!record) {
@@ -277,6 +351,7 @@ bool CBZMsgList::Save(const QString& path, bool powerUp, const CTagDatabase& tag
             progress->SetWindowText(FormatPrintf("Writing message(s) [%d/%d]...", index + 1, Count()));
             progress->StepIt();
         }
+        ++index;
     }
     if (!file.commit()) {
         ReportCannotOpen();
@@ -314,7 +389,7 @@ bool CBZMsgList::Load(const QString& path, bool powerUp, CTextProgressCtrl* prog
             ShowMessage(IDS_ERR_M02_MESSAGE_DATABASE_DAMAGED, MessageBoxType::IconError, QFileInfo(filePath).fileName());
             return false;
         }
-        Add(message);
+        Add(std::move(message));
         position += length;
         if (progress != nullptr)
             progress->SetPos(int(position * 100 / size));

@@ -534,6 +534,13 @@ QByteArray ExpandReservedPositions(const TextBody& body)
 
 TextBody CollapseReservedPositions(const QByteArray& bytes)
 {
+    // Most bodies hold no ESC with code 11 at all: they stay as they are, unsplit.
+    bool mayHoldPositions = false;
+    for (qsizetype at = bytes.indexOf(char(kEscape)); at >= 0 && !mayHoldPositions;
+         at = bytes.indexOf(char(kEscape), at + 1))
+        mayHoldPositions = At(bytes, at + 2) == CODE_SLAVE_STRING;
+    if (!mayHoldPositions)
+        return bytes;
     TextBody out;
     out.reserve(bytes.size());
     for (const BodyItem& item : SplitBody(bytes)) {

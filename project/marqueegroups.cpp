@@ -25,10 +25,9 @@ QString KindWord(const CMarqueeComGroup& entry)
 // The first message of the list that sends to the entry.
 const CBZMsg* MessageSendingTo(const CBZMsgList& messages, std::uint16_t identifier)
 {
-    const auto& all = messages.Messages();
-    const auto found =
-        std::find_if(all.cbegin(), all.cend(), [identifier](const CBZMsg& m) { return m.marqueeGroup == identifier; });
-    return found == all.cend() ? nullptr : &*found;
+    const CBZMsgList::CMessagesView all = messages.Messages();
+    const auto found = std::ranges::find(all, identifier, &CBZMsg::marqueeGroup);
+    return found == all.end() ? nullptr : &*found;
 }
 
 // Shows why an entry was refused and names the field concerned.

@@ -1,4 +1,8 @@
 #include <QDir>
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <random>
 #include <gtest/gtest.h>
 
 #include "messages/bzmsglist.h"
@@ -82,6 +86,114 @@ TEST(BZMsgList, AListHoldsAtMost65001Messages)
         ASSERT_TRUE(list.Add(Message(std::uint16_t(number))));
     EXPECT_EQ(list.Count(), 65001);
     EXPECT_FALSE(list.Add(Message(65001)));
+}
+
+// The list against the add, remove and sort rules done the plain way, over
+// enough adds after a text sort to run past the end of its slots and back.
+TEST(BZMsgList, KeepsTheOrderOfThePlainRulesThroughLongEditing)
+{
+    struct Plain {
+        std::vector<int> numbers;
+        bool byNumber = true;
+        bool ascending = true;
+        int lastColumn = 0;
+
+        void Add(int number)
+        {
+            auto at = numbers.end();
+            if (byNumber)
+                at = std::ranges::find_if(numbers, [&](int n) { return ascending ? n > number : n < number; });
+            numbers.insert(at, number);
+        }
+        void Sort(int column, const std::function<QString(int)>& text)
+        {
+            ascending = !(column == lastColumn && ascending);
+            lastColumn = column;
+            byNumber = column == 0;
+            std::ranges::stable_sort(numbers, [&](int a, int b) {
+                const int compared = column == 0 ? a - b : text(a).compare(text(b));
+                return ascending ? compared < 0 : compared > 0;
+            });
+        }
+    };
+    const auto text = [](int number) { return QStringLiteral("t%1").arg((number * 7919) % 97); };
+    std::mt19937 random(42);
+    const CTagDatabase tags;
+    CBZMsgList list;
+    Plain plain;
+    for (int step = 0; step < 300000; ++step) {
+        const auto number = int(random() % 120);
+        const auto action = random() % 1000;
+        if (action < 2 && list.Count() > 1) {
+            const int column = action == 0 ? 0 : 2;
+            list.SortByColumn(column, false, tags);
+            plain.Sort(column, text);
+        } else if (action < 500) {
+            const bool added = list.Add(Message(std::uint16_t(number), text(number).toLatin1().constData()));
+            ASSERT_EQ(added, std::ranges::find(plain.numbers, number) == plain.numbers.end()) << step;
+            if (added) {
+                plain.Add(number);
+            }
+        } else if (action < 750) {
+            const auto found = std::ranges::find(plain.numbers, number);
+            ASSERT_EQ(list.RemoveByNumber(std::uint16_t(number)), found != plain.numbers.end()) << step;
+            if (found != plain.numbers.end())
+                plain.numbers.erase(found);
+        } else if (action < 850 && !plain.numbers.empty()) {
+            const auto index = int(random() % plain.numbers.size());
+            ASSERT_TRUE(list.RemoveByIndex(index));
+            plain.numbers.erase(plain.numbers.begin() + index);
+        } else {
+            const auto found = std::ranges::find(plain.numbers, number);
+            ASSERT_EQ(list.FindByNumber(std::uint16_t(number)), found != plain.numbers.end()) << step;
+            if (found != plain.numbers.end()) {
+                EXPECT_EQ(list.CursorIndex(), found - plain.numbers.begin()) << step;
+                EXPECT_EQ(list.GetCopyByIndex(list.CursorIndex()).number, number) << step;
+            }
+        }
+        if (step % 5000 == 0) {
+            ASSERT_EQ(Numbers(list), plain.numbers) << step;
+        }
+    }
+    EXPECT_EQ(Numbers(list), plain.numbers);
+    EXPECT_EQ(list.Count(), int(plain.numbers.size()));
+
+    // Sorted by text, with no sort in between: new messages keep going to the end.
+    if (plain.byNumber) {
+        list.SortByColumn(2, false, tags);
+        plain.Sort(2, text);
+    }
+    for (int step = 0; step < 200000; ++step) {
+        const int number = plain.numbers.front();
+        ASSERT_TRUE(list.RemoveByNumber(std::uint16_t(number)));
+        plain.numbers.erase(plain.numbers.begin());
+        ASSERT_TRUE(list.Add(Message(std::uint16_t(number))));
+        plain.Add(number);
+    }
+    EXPECT_EQ(Numbers(list), plain.numbers);
+    ASSERT_TRUE(list.FindByNumber(std::uint16_t(plain.numbers[3])));
+    EXPECT_EQ(list.CursorIndex(), 3);
+}
+
+// Added in descending order, as a file saved after a descending sort holds
+// them, the messages still stand in number order.
+TEST(BZMsgList, RemovingEverythingInAnyOrderLeavesAnEmptyListThatFillsAgain)
+{
+    CBZMsgList list;
+    for (int number = 300; number >= 1; --number)
+        ASSERT_TRUE(list.Add(Message(std::uint16_t(number))));
+    std::vector<int> expected(300);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(Numbers(list), expected);
+    std::vector<int> shuffled = expected;
+    std::ranges::shuffle(shuffled, std::mt19937(7));
+    for (const int number : shuffled)
+        ASSERT_TRUE(list.RemoveByNumber(std::uint16_t(number)));
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(Numbers(list).empty());
+    EXPECT_EQ(list.GetCopyByIndex(0), CBZMsg());
+    ASSERT_TRUE(list.Add(Message(9)));
+    EXPECT_EQ(Numbers(list), std::vector<int>{9});
 }
 
 class BZMsgListFileTest : public ::testing::Test {
