@@ -97,7 +97,7 @@ void BM_SortByColumn(benchmark::State& state, int column)
         state.PauseTiming();
         list = base;  // the old copy goes while the clock is stopped
         state.ResumeTiming();
-        list.SortByColumn(column, false, tags);
+        list.SortByColumn(column, false, tags, {});
     }
 }
 BENCHMARK_CAPTURE(BM_SortByColumn, ActiveText, kActiveTextColumn)->Unit(benchmark::kMillisecond);
@@ -149,7 +149,7 @@ void BM_RemoveOneByOne(benchmark::State& state, int sortColumn)
     const CTagDatabase tags = Tags();
     CBZMsgList base = LargeList();
     if (sortColumn != 0)
-        base.SortByColumn(sortColumn, false, tags);
+        base.SortByColumn(sortColumn, false, tags, {});
     const std::vector<std::uint16_t> numbers = Numbers(FileOrder::Shuffled);
     CBZMsgList list;
     for (auto _ : state) {
@@ -177,7 +177,7 @@ void BM_AddAndFindAfterTextSort(benchmark::State& state)
         added.push_back(base.GetCopyByNumber(numbers[std::size_t(i)]));
         base.RemoveByNumber(numbers[std::size_t(i)]);
     }
-    base.SortByColumn(kActiveTextColumn, false, tags);
+    base.SortByColumn(kActiveTextColumn, false, tags, {});
     CBZMsgList list;
     for (auto _ : state) {
         state.PauseTiming();

@@ -211,7 +211,8 @@ void CBZMsgList::RemoveAll()
     m_cursor = 0;
 }
 
-QString CBZMsgList::ColumnText(const CBZMsg& message, int column, bool powerUpColumns, const CTagDatabase& tags)
+QString CBZMsgList::ColumnText(const CBZMsg& message, int column, bool powerUpColumns, const CTagDatabase& tags,
+                               const QHash<std::uint32_t, QString>& groupNames)
 {
     const auto bodyText = [&tags](const CBZMsgProp& text) { return BodyToTokenText(text.Text(), tags); };
     if (powerUpColumns) {
@@ -260,13 +261,14 @@ QString CBZMsgList::ColumnText(const CBZMsg& message, int column, bool powerUpCo
     case 8:
         return ConditionUsesHighLimit(message.displayCondition) ? LimitText(message.highLimit, tag) : QString();
     case 9:
-        return QString::number(message.marqueeGroup);
+        return message.MarqueeGroupText(groupNames);
     default:
         return {};
     }
 }
 
-void CBZMsgList::SortByColumn(int column, bool powerUpColumns, const CTagDatabase& tags)
+void CBZMsgList::SortByColumn(int column, bool powerUpColumns, const CTagDatabase& tags,
+                              const QHash<std::uint32_t, QString>& groupNames)
 {
     if (Count() < 2)
         return;
@@ -292,7 +294,7 @@ void CBZMsgList::SortByColumn(int column, bool powerUpColumns, const CTagDatabas
     const auto makeKeys = [&](std::size_t first, std::size_t last) {
         for (std::size_t position = first; position < last; ++position) {
             const CBZMsg& message = m_store[std::size_t(displayed[position])];
-            entries[position] = {ColumnText(message, column, powerUpColumns, tags).toCaseFolded(), displayed[position]};
+            entries[position] = {ColumnText(message, column, powerUpColumns, tags, groupNames).toCaseFolded(), displayed[position]};
         }
     };
     constexpr std::size_t kMessagesPerThread = 4096;

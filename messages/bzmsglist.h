@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -104,13 +105,16 @@ public:
 
     // Sorts by a column of the message list (0: the number); sorting by the
     // same column again reverses the direction, another column starts ascending.
-    void SortByColumn(int column, bool powerUpColumns, const CTagDatabase& tags);
+    // groupNames: identifier to name of the project's marquees and marquee groups.
+    void SortByColumn(int column, bool powerUpColumns, const CTagDatabase& tags,
+                      const QHash<std::uint32_t, QString>& groupNames);
     int SortColumn() const { return m_sortColumn; }
     bool Ascending() const { return m_ascending; }
     int CursorIndex() const { return m_cursor; }
 
     // The text a column of the message list shows for a message.
-    static QString ColumnText(const CBZMsg& message, int column, bool powerUpColumns, const CTagDatabase& tags);
+    static QString ColumnText(const CBZMsg& message, int column, bool powerUpColumns, const CTagDatabase& tags,
+                              const QHash<std::uint32_t, QString>& groupNames);
 
     // The ".mmd" (power-up) or ".mad" file of the project at path. Saving
     // replaces the file only when it is complete.

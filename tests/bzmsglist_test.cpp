@@ -61,7 +61,7 @@ TEST(BZMsgList, SortingTogglesTheDirectionAndAddFollowsIt)
     list.Add(Message(1, "cherry"));
     list.Add(Message(2, "Apple"));
 
-    list.SortByColumn(0, false, tags);  // the list is ascending by number: this reverses it
+    list.SortByColumn(0, false, tags, {});  // the list is ascending by number: this reverses it
     EXPECT_FALSE(list.Ascending());
     EXPECT_EQ(Numbers(list), (std::vector<int>{3, 2, 1}));
     ASSERT_TRUE(list.Add(Message(4)));
@@ -69,14 +69,36 @@ TEST(BZMsgList, SortingTogglesTheDirectionAndAddFollowsIt)
     EXPECT_EQ(Numbers(list), (std::vector<int>{4, 3, 2, 1, 0}));
     EXPECT_TRUE(list.FindByNumber(2));
 
-    list.SortByColumn(2, false, tags);  // "Active Text", another column: ascending
+    list.SortByColumn(2, false, tags, {});  // "Active Text", another column: ascending
     EXPECT_TRUE(list.Ascending());
     EXPECT_EQ(Numbers(list), (std::vector<int>{4, 0, 2, 3, 1}));  // empty texts first, then by text
-    list.SortByColumn(2, false, tags);
+    list.SortByColumn(2, false, tags, {});
     EXPECT_EQ(Numbers(list), (std::vector<int>{1, 3, 2, 4, 0}));
     ASSERT_TRUE(list.Add(Message(8)));  // sorted by text: new messages go to the end
     EXPECT_EQ(Numbers(list).back(), 8);
     EXPECT_TRUE(list.FindByNumber(3));
+}
+
+// "Marquee or Marquee Group Name" shows the destination's name and sorts by
+// it; the identifiers 1, 2 and 10 would sort the other way round.
+TEST(BZMsgList, TheMarqueeGroupColumnShowsAndSortsByName)
+{
+    const CTagDatabase tags;
+    const QHash<std::uint32_t, QString> names{
+        {1, QStringLiteral("PRESS LINE")}, {2, QStringLiteral("DOCK")}, {10, QStringLiteral("ASSEMBLY")}};
+    constexpr int kGroupColumn = 9;
+    CBZMsgList list;
+    for (const auto& [number, group] : {std::pair{1, 1u}, {2, 2u}, {3, 10u}, {4, 7u}}) {
+        CBZMsg message = Message(std::uint16_t(number));
+        message.marqueeGroup = group;
+        list.Add(message);
+    }
+    EXPECT_EQ(CBZMsgList::ColumnText(list.GetCopyByNumber(1), kGroupColumn, false, tags, names),
+              QStringLiteral("PRESS LINE"));
+    // No marquee or group with that identifier: nothing to show.
+    EXPECT_EQ(CBZMsgList::ColumnText(list.GetCopyByNumber(4), kGroupColumn, false, tags, names), QString());
+    list.SortByColumn(kGroupColumn, false, tags, names);
+    EXPECT_EQ(Numbers(list), (std::vector<int>{4, 3, 2, 1}));
 }
 
 TEST(BZMsgList, AListHoldsAtMost65001Messages)
@@ -126,7 +148,7 @@ TEST(BZMsgList, KeepsTheOrderOfThePlainRulesThroughLongEditing)
         const auto action = random() % 1000;
         if (action < 2 && list.Count() > 1) {
             const int column = action == 0 ? 0 : 2;
-            list.SortByColumn(column, false, tags);
+            list.SortByColumn(column, false, tags, {});
             plain.Sort(column, text);
         } else if (action < 500) {
             const bool added = list.Add(Message(std::uint16_t(number), text(number).toLatin1().constData()));
@@ -160,7 +182,7 @@ TEST(BZMsgList, KeepsTheOrderOfThePlainRulesThroughLongEditing)
 
     // Sorted by text, with no sort in between: new messages keep going to the end.
     if (plain.byNumber) {
-        list.SortByColumn(2, false, tags);
+        list.SortByColumn(2, false, tags, {});
         plain.Sort(2, text);
     }
     for (int step = 0; step < 200000; ++step) {
