@@ -4,7 +4,7 @@
 
 #include "app/applicationshell.h"
 #include "app/corvelmarqueeapp.h"
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "platform/dbutils.h"
 #include "project/backuparchive.h"
 #include "project/projectfilename.h"
@@ -97,7 +97,7 @@ bool CCorvelMarqueeApp::LoadProject()
         m_plcDrivers->PrepareAttributeFiles();
         if (!SaveProject()) {
             // A creation that failed half way must not be found as a project later.
-            CDBUtils::RemoveSingleFileFornmatTempFiles(m_currentProjectPath);
+            CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(m_currentProjectPath);
             return false;
         }
         m_projectOpen = true;
@@ -150,7 +150,7 @@ bool CCorvelMarqueeApp::SaveProject()
     if (!saved)
         return false;
     if (m_singleFileMode && !m_singleFilePath.isEmpty() &&
-        !CDBUtils::CreateSingleFormatFile(m_currentProjectPath, m_singleFilePath))
+        !CDBUtils(ProjectWorkingSetLayout()).CreateSingleFormatFile(m_currentProjectPath, m_singleFilePath))
         return false;
     MessagesModified = TagsModified = AttributesModified = false;
     return true;
@@ -187,7 +187,7 @@ bool CCorvelMarqueeApp::CloseProject()
     }
     RemoveOnlineWorkingFiles();
     if (m_singleFileMode)
-        CDBUtils::RemoveSingleFileFornmatTempFiles(m_currentProjectPath);
+        CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(m_currentProjectPath);
     ForgetWorkingSet();
     EmptyProject();
     m_projectOpen = false;
@@ -253,14 +253,14 @@ QString CCorvelMarqueeApp::ConvertOldProject(const QString& oldMainPath)
         ShowMessage(IDS_OLD_PROJECT_NOT_CONVERTED, MessageBoxType::IconError, oldMainPath);
         return {};
     }
-    if (!CDBUtils::CreateSingleFormatFile(oldMainPath, m_singleFilePath))
+    if (!CDBUtils(ProjectWorkingSetLayout()).CreateSingleFormatFile(oldMainPath, m_singleFilePath))
         return {};
-    if (!CDBUtils::CreateProjectFilesFromSingleFileFormat(m_singleFilePath, workingPath)) {
+    if (!CDBUtils(ProjectWorkingSetLayout()).CreateProjectFilesFromSingleFileFormat(m_singleFilePath, workingPath)) {
         if (!singleFileExisted)
             QFile::remove(m_singleFilePath);
         return {};
     }
-    CDBUtils::RemoveSingleFileFornmatTempFiles(oldMainPath);
+    CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(oldMainPath);
     return workingPath;
 }
 
@@ -291,7 +291,7 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
                            QStringLiteral(".vlx");
     const bool unpackSingleFile = !oldMultiFileProject && choice.existing && QFileInfo::exists(m_singleFilePath);
     // A single file that cannot be unpacked stays as it is: it is the user's project.
-    if (unpackSingleFile && !CDBUtils::CreateProjectFilesFromSingleFileFormat(m_singleFilePath, mainPath))
+    if (unpackSingleFile && !CDBUtils(ProjectWorkingSetLayout()).CreateProjectFilesFromSingleFileFormat(m_singleFilePath, mainPath))
         return false;
 
     if (choice.existing) {
@@ -299,7 +299,7 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
         if (stored.Load(mainPath, IsExtendedDevice()) && stored.IsOldVersion() &&
             ShowMessage(IDS_ASK_CONVERT_OLD_PROJECT, MessageBoxType::YesNoCancel) == MessageBoxButton::Cancel) {
             if (unpackSingleFile)
-                CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+                CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath);
             return false;
         }
         if (oldMultiFileProject && m_singleFileMode) {
@@ -310,7 +310,7 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
         }
         if (!CheckProjectPlcDrivers(mainPath)) {
             if (unpackSingleFile || oldMultiFileProject)
-                CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+                CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath);
             return false;
         }
     }
@@ -323,7 +323,7 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
         m_settings.WriteString(QString(), QStringLiteral("LastProject"), QFileInfo(m_singleFilePath).fileName());
     EmptyProject();
     // A new project starts from a clean set, whatever an earlier run left there.
-    if (!choice.existing && !CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath)) {
+    if (!choice.existing && !CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath)) {
         m_editMode.reset();
         return false;
     }
@@ -359,7 +359,7 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
 
 void CCorvelMarqueeApp::RemoveOnlineWorkingFiles()
 {
-    CDBUtils::RemoveSingleFileFornmatTempFiles(OnlineWorkingPath());
+    CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(OnlineWorkingPath());
 }
 
 void CCorvelMarqueeApp::OfferOrphanRecovery()
@@ -400,14 +400,14 @@ bool CCorvelMarqueeApp::RecoverOrphan(const OrphanedWorkingSet& orphan)
         return false;
     // The orphan stays as it is until its copy has opened here.
     const QString mainPath = m_tempFolder + QFileInfo(orphan.mainPath).fileName();
-    if (!CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath))
+    if (!CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath))
         return false;
     const QStringList from = WorkingSetFiles(orphan.mainPath);
     const QStringList to = WorkingSetFiles(mainPath);
     for (qsizetype file = 0; file < from.size(); ++file) {
         if (QFileInfo::exists(from[file]) && !QFile::copy(from[file], to[file])) {
             ShowMessage(IDS_ERR_M19_UNABLE_TO_OPEN_FILE, MessageBoxType::IconError, to[file]);
-            CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+            CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath);
             return false;
         }
     }
@@ -418,7 +418,7 @@ bool CCorvelMarqueeApp::RecoverOrphan(const OrphanedWorkingSet& orphan)
     if (!CheckProjectPlcDrivers(mainPath) || !LoadProject()) {
         m_projectOpen = false;
         m_editMode.reset();
-        CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+        CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath);
         EmptyProject();
         return false;
     }

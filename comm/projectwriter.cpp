@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "app/corvelmarqueeapp.h"
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "comm/comminterface.h"
 #include "comm/marqueeinfo.h"
 #include "messages/bzmsg.h"

@@ -4,12 +4,12 @@
 #include <QFileInfo>
 #include <cstring>
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "platform/plcdriverfile.h"
 #include "project/projectfilename.h"
 #include "tags/fixedplcdriverhost.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 #include "tags/plcdrivercatalog.h"
 #include "tags/taglist.h"
 

@@ -1,7 +1,7 @@
 #include "tags/plctagconverter.h"
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "platform/plcutils.h"
 #include "platform/textprogressctrl.h"
 #include "tags/plcdrivermanager.h"

@@ -4,10 +4,10 @@
 #include <QSaveFile>
 #include <algorithm>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "tags/expressioncompiler.h"
 #include "tags/expressiontokenizer.h"
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 #include "tags/plcdriverhost.h"
 
 namespace {

@@ -159,7 +159,7 @@ TEST_F(ProjectLifecycleTest, AnOldProjectAsksBeforeItIsConverted)
     QByteArray main = ReadWholeFile(App().CurrentProjectPath());
     main[46] = 1;
     WriteWholeFile(App().CurrentProjectPath(), main);
-    ASSERT_TRUE(CDBUtils::CreateSingleFormatFile(App().CurrentProjectPath(), UserFile()));
+    ASSERT_TRUE(CDBUtils(ProjectWorkingSetLayout()).CreateSingleFormatFile(App().CurrentProjectPath(), UserFile()));
     App().MessagesModified = false;
     ASSERT_TRUE(App().CloseProject());
 

@@ -8,14 +8,14 @@
 #include <memory>
 #include <gtest/gtest.h>
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "comm/downloadedproject.h"
 #include "comm/programimage.h"
 #include "comm/projectreader.h"
 #include "marqueetransferfixture.h"
 #include "platform/dbutils.h"
-#include "platform/plcattributefile.h"
+#include "drivers/api/plcattributefile.h"
 #include "project/marqueecomgroup.h"
 #include "project/projectfilename.h"
 #include "tags/expressioncompiler.h"

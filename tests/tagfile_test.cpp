@@ -7,7 +7,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "fakeplcdriverhost.h"
 #include "tags/tagdatabase.h"
 #include "tags/expressioncompiler.h"

@@ -4,7 +4,7 @@
 
 #include "df1/df1pollplan.h"
 #include "df1/df1settings.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 // The driver's C exports on raw editor buffers, kept out of the plug-in so
 // tests reach them without loading the library. Every function refuses null

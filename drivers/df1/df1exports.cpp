@@ -6,7 +6,7 @@
 #include "df1/df1identity.h"
 #include "df1/df1mapdata.h"
 #include "df1/df1settings.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "modbusrtu/modbusidentity.h"
 #include "modbusrtu/modbusmapdata.h"
 #include "modbusrtu/modbussettings.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/messagetable.h"
+#include "base/messagetable.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
 
-#include "app/messageids.h"
+#include "base/messageids.h"
 
 namespace {
 
