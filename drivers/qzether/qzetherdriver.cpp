@@ -112,10 +112,15 @@ VX_DRIVER_EXPORT const char* GetAttrString(void)
     return qz::kIdentity.stem;
 }
 
+// The project's node table is kept once it has one: an intact file of this
+// driver stays as it is; a missing or foreign one gets the card's table, or the
+// defaults when no card has been seen.
 VX_DRIVER_EXPORT int CreateAtrFileWithDefaultAttributes(const char* atrPath)
 {
     if (atrPath == nullptr)
         return 0;
+    if (AttributesAt(atrPath))
+        return 1;
     return qz::QzAttributes::Write(PathOf(atrPath), KnownConfiguration().value_or(qz::QzConfiguration::Defaults())) ? 1
                                                                                                                    : 0;
 }
