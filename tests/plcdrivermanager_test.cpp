@@ -366,6 +366,16 @@ TEST_F(PlcDriverTest, ADataTypeTheDriverRefusesIsCaughtAndTheTagNamed)
     EXPECT_EQ(Ui().ShownTexts(), QStringList{MessageText(IDS_ERROR_FORMING_RTA_ATTRIBUTES_FOR_TAG,
                                                          QStringLiteral("ALARM"), QStringLiteral("400001"))});
     EXPECT_EQ(ReadWholeFile(tagFile), before);
+
+    // Converted onto the driver again, the tag is named and made internal,
+    // and the project saves.
+    Ui().Clear();
+    ASSERT_TRUE(App().ChangeProjectPlc(1, Installed(kModbusRtu)));
+    EXPECT_EQ(Ui().ShownTexts(), QStringList{MessageText(IDS_ERR_P05_DATA_TYPE_REFUSED, QStringLiteral("Modbus RTU"),
+                                                         QStringLiteral("Discrete"), QStringLiteral("400001"),
+                                                         QStringLiteral("ALARM"))});
+    EXPECT_EQ(App().Tags().FindTagByName(QStringLiteral("ALARM"))->tagType, TAG_TYPE_INTERNAL);
+    EXPECT_TRUE(App().SaveProject());
 }
 
 TEST_F(PlcDriverTest, ConvertingToADriverOfTheSameLanguageKeepsTheTagsItAccepts)
