@@ -108,16 +108,29 @@ bool CCorvelMarqueeApp::LoadProject()
         return true;
     }
 
+    const QString tagFile = GetProjectFileName(m_currentProjectPath, ProjectFileType::TAG_DATABASE);
+    // A project without a tag file has no tags yet; one whose tag file cannot
+    // be read is not opened, so that no save can write an empty one over it.
+    // It is read before anything of the project is written.
+    const bool hasTagFile = QFileInfo::exists(tagFile);
+    QByteArray bytes;
+    if (hasTagFile) {
+        QFile tags(tagFile);
+        if (tags.open(QIODevice::ReadOnly))
+            bytes = tags.readAll();
+        if (tags.error() != QFileDevice::NoError)
+            bytes.clear();
+    }
+    m_plcDrivers->SelectFromTagFileHeader(bytes);
+    InitializePlcConfiguration(IDS_CONFIG_DATA_INIT_FAILED);
+    if (hasTagFile && !CTagFile::ReadTagBytes(m_tags, bytes, false, *m_plcDrivers, QFileInfo(tagFile).fileName())) {
+        ShowMessage(IDS_ERR_T21_TAG_FILE_UNREADABLE, MessageBoxType::IconError, QFileInfo(tagFile).fileName());
+        m_plcDrivers->Reset();
+        return false;
+    }
     m_attributes.Load(m_currentProjectPath, extended);
     m_projectOpen = true;
-    const QString tagFile = GetProjectFileName(m_currentProjectPath, ProjectFileType::TAG_DATABASE);
-    QFile tags(tagFile);
-    const QByteArray bytes = tags.open(QIODevice::ReadOnly) ? tags.readAll() : QByteArray();
-    m_plcDrivers->SelectFromTagFileHeader(bytes);
     m_plcDrivers->PrepareAttributeFiles();
-    InitializePlcConfiguration(IDS_CONFIG_DATA_INIT_FAILED);
-    if (!bytes.isEmpty())
-        CTagFile::ReadTagBytes(m_tags, bytes, false, *m_plcDrivers, QFileInfo(tagFile).fileName());
     m_messages.Load(m_currentProjectPath, false);
     m_powerUpMessages.Load(m_currentProjectPath, true);
     m_groups.Load(m_currentProjectPath);
@@ -290,6 +303,9 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
         m_singleFilePath = QFileInfo(mainPath).path() + QLatin1Char('/') + QFileInfo(mainPath).completeBaseName() +
                            QStringLiteral(".vlx");
     const bool unpackSingleFile = !oldMultiFileProject && choice.existing && QFileInfo::exists(m_singleFilePath);
+    // A working set this open makes (unpacked or converted) is removed when the
+    // open fails; a multi-file set opened in place is the user's and stays.
+    const bool workingSetMadeHere = unpackSingleFile || (oldMultiFileProject && m_singleFileMode);
     // A single file that cannot be unpacked stays as it is: it is the user's project.
     if (unpackSingleFile && !CDBUtils(ProjectWorkingSetLayout()).CreateProjectFilesFromSingleFileFormat(m_singleFilePath, mainPath))
         return false;
@@ -309,7 +325,7 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
                 return false;
         }
         if (!CheckProjectPlcDrivers(mainPath)) {
-            if (unpackSingleFile || oldMultiFileProject)
+            if (workingSetMadeHere)
                 CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath);
             return false;
         }
@@ -342,6 +358,11 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
     }
     if (!LoadProject()) {
         m_editMode.reset();
+        // What was unpacked or converted for this open goes with it; the
+        // user's own files stay as they were.
+        if (choice.existing && workingSetMadeHere)
+            CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath);
+        EmptyProject();
         return false;
     }
     if (*choice.action == EditMode::Offline && IsOndrelMarquee()) {

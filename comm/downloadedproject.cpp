@@ -191,5 +191,10 @@ bool OpenMarqueeProjectOnline(CCorvelMarqueeApp& app, CProjectReader& reader)
     choice.action = EditMode::Online;
     choice.mainPath = mainPath;
     choice.existing = true;
-    return app.OpenProjectFromStartDialog(choice);
+    // A marquee project that does not open leaves no working set behind.
+    if (!app.OpenProjectFromStartDialog(choice)) {
+        app.RemoveOnlineWorkingFiles();
+        return false;
+    }
+    return true;
 }
