@@ -6,7 +6,7 @@
 
 #include "app/applicationshell.h"
 #include "app/foldertext.h"
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "platform/dbutils.h"
 #include "platform/plcutils.h"
 #include "platform/serialcomm.h"
@@ -79,6 +79,7 @@ CCorvelMarqueeApp::CCorvelMarqueeApp(AppEnvironment environment, CUserInteractio
 {
     CSerialComm::m_enumAppType = 3;
     g_application = this;
+    SetCurrentUserInteraction(&m_userInteraction);
     // The folders follow from the environment alone, so they are known before start-up.
     ComputeProgramFolders();
     m_plcDrivers = std::make_unique<CPlcDriverManager>(m_plcCatalog, m_programFolder);
@@ -86,8 +87,10 @@ CCorvelMarqueeApp::CCorvelMarqueeApp(AppEnvironment environment, CUserInteractio
 
 CCorvelMarqueeApp::~CCorvelMarqueeApp()
 {
-    if (g_application == this)
+    if (g_application == this) {
         g_application = nullptr;
+        SetCurrentUserInteraction(nullptr);
+    }
 }
 
 CCorvelMarqueeApp* CCorvelMarqueeApp::Instance()
@@ -376,7 +379,7 @@ QString CCorvelMarqueeApp::GetHelpFilePath() const
 
 void CCorvelMarqueeApp::ShowHelp(QObject* window, int topic)
 {
-    CPlcUtils().DisplayContextSensitiveHelp(window, topic == 0 ? kHelpContentsTopic : topic);
+    CPlcUtils(TempFolder()).DisplayContextSensitiveHelp(topic, [this, window](int shown) { ShowHelpFile(window, shown); });
 }
 
 void CCorvelMarqueeApp::ShowHelpFile(QObject* window, int topic)

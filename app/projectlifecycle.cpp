@@ -4,7 +4,7 @@
 
 #include "app/applicationshell.h"
 #include "app/corvelmarqueeapp.h"
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "platform/dbutils.h"
 #include "project/backuparchive.h"
 #include "project/projectfilename.h"
@@ -97,7 +97,7 @@ bool CCorvelMarqueeApp::LoadProject()
         m_plcDrivers->PrepareAttributeFiles();
         if (!SaveProject()) {
             // A creation that failed half way must not be found as a project later.
-            CDBUtils::RemoveSingleFileFornmatTempFiles(m_currentProjectPath);
+            CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(m_currentProjectPath);
             return false;
         }
         m_projectOpen = true;
@@ -108,16 +108,29 @@ bool CCorvelMarqueeApp::LoadProject()
         return true;
     }
 
+    const QString tagFile = GetProjectFileName(m_currentProjectPath, ProjectFileType::TAG_DATABASE);
+    // A project without a tag file has no tags yet; one whose tag file cannot
+    // be read is not opened, so that no save can write an empty one over it.
+    // It is read before anything of the project is written.
+    const bool hasTagFile = QFileInfo::exists(tagFile);
+    QByteArray bytes;
+    if (hasTagFile) {
+        QFile tags(tagFile);
+        if (tags.open(QIODevice::ReadOnly))
+            bytes = tags.readAll();
+        if (tags.error() != QFileDevice::NoError)
+            bytes.clear();
+    }
+    m_plcDrivers->SelectFromTagFileHeader(bytes);
+    InitializePlcConfiguration(IDS_CONFIG_DATA_INIT_FAILED);
+    if (hasTagFile && !CTagFile::ReadTagBytes(m_tags, bytes, false, *m_plcDrivers, QFileInfo(tagFile).fileName())) {
+        ShowMessage(IDS_ERR_T21_TAG_FILE_UNREADABLE, MessageBoxType::IconError, QFileInfo(tagFile).fileName());
+        m_plcDrivers->Reset();
+        return false;
+    }
     m_attributes.Load(m_currentProjectPath, extended);
     m_projectOpen = true;
-    const QString tagFile = GetProjectFileName(m_currentProjectPath, ProjectFileType::TAG_DATABASE);
-    QFile tags(tagFile);
-    const QByteArray bytes = tags.open(QIODevice::ReadOnly) ? tags.readAll() : QByteArray();
-    m_plcDrivers->SelectFromTagFileHeader(bytes);
     m_plcDrivers->PrepareAttributeFiles();
-    InitializePlcConfiguration(IDS_CONFIG_DATA_INIT_FAILED);
-    if (!bytes.isEmpty())
-        CTagFile::ReadTagBytes(m_tags, bytes, false, *m_plcDrivers, QFileInfo(tagFile).fileName());
     m_messages.Load(m_currentProjectPath, false);
     m_powerUpMessages.Load(m_currentProjectPath, true);
     m_groups.Load(m_currentProjectPath);
@@ -150,7 +163,7 @@ bool CCorvelMarqueeApp::SaveProject()
     if (!saved)
         return false;
     if (m_singleFileMode && !m_singleFilePath.isEmpty() &&
-        !CDBUtils::CreateSingleFormatFile(m_currentProjectPath, m_singleFilePath))
+        !CDBUtils(ProjectWorkingSetLayout()).CreateSingleFormatFile(m_currentProjectPath, m_singleFilePath))
         return false;
     MessagesModified = TagsModified = AttributesModified = false;
     return true;
@@ -187,7 +200,7 @@ bool CCorvelMarqueeApp::CloseProject()
     }
     RemoveOnlineWorkingFiles();
     if (m_singleFileMode)
-        CDBUtils::RemoveSingleFileFornmatTempFiles(m_currentProjectPath);
+        CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(m_currentProjectPath);
     ForgetWorkingSet();
     EmptyProject();
     m_projectOpen = false;
@@ -253,14 +266,14 @@ QString CCorvelMarqueeApp::ConvertOldProject(const QString& oldMainPath)
         ShowMessage(IDS_OLD_PROJECT_NOT_CONVERTED, MessageBoxType::IconError, oldMainPath);
         return {};
     }
-    if (!CDBUtils::CreateSingleFormatFile(oldMainPath, m_singleFilePath))
+    if (!CDBUtils(ProjectWorkingSetLayout()).CreateSingleFormatFile(oldMainPath, m_singleFilePath))
         return {};
-    if (!CDBUtils::CreateProjectFilesFromSingleFileFormat(m_singleFilePath, workingPath)) {
+    if (!CDBUtils(ProjectWorkingSetLayout()).CreateProjectFilesFromSingleFileFormat(m_singleFilePath, workingPath)) {
         if (!singleFileExisted)
             QFile::remove(m_singleFilePath);
         return {};
     }
-    CDBUtils::RemoveSingleFileFornmatTempFiles(oldMainPath);
+    CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(oldMainPath);
     return workingPath;
 }
 
@@ -290,8 +303,11 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
         m_singleFilePath = QFileInfo(mainPath).path() + QLatin1Char('/') + QFileInfo(mainPath).completeBaseName() +
                            QStringLiteral(".vlx");
     const bool unpackSingleFile = !oldMultiFileProject && choice.existing && QFileInfo::exists(m_singleFilePath);
+    // A working set this open makes (unpacked or converted) is removed when the
+    // open fails; a multi-file set opened in place is the user's and stays.
+    const bool workingSetMadeHere = unpackSingleFile || (oldMultiFileProject && m_singleFileMode);
     // A single file that cannot be unpacked stays as it is: it is the user's project.
-    if (unpackSingleFile && !CDBUtils::CreateProjectFilesFromSingleFileFormat(m_singleFilePath, mainPath))
+    if (unpackSingleFile && !CDBUtils(ProjectWorkingSetLayout()).CreateProjectFilesFromSingleFileFormat(m_singleFilePath, mainPath))
         return false;
 
     if (choice.existing) {
@@ -299,7 +315,7 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
         if (stored.Load(mainPath, IsExtendedDevice()) && stored.IsOldVersion() &&
             ShowMessage(IDS_ASK_CONVERT_OLD_PROJECT, MessageBoxType::YesNoCancel) == MessageBoxButton::Cancel) {
             if (unpackSingleFile)
-                CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+                CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath);
             return false;
         }
         if (oldMultiFileProject && m_singleFileMode) {
@@ -309,8 +325,8 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
                 return false;
         }
         if (!CheckProjectPlcDrivers(mainPath)) {
-            if (unpackSingleFile || oldMultiFileProject)
-                CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+            if (workingSetMadeHere)
+                CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath);
             return false;
         }
     }
@@ -323,7 +339,7 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
         m_settings.WriteString(QString(), QStringLiteral("LastProject"), QFileInfo(m_singleFilePath).fileName());
     EmptyProject();
     // A new project starts from a clean set, whatever an earlier run left there.
-    if (!choice.existing && !CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath)) {
+    if (!choice.existing && !CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath)) {
         m_editMode.reset();
         return false;
     }
@@ -342,6 +358,11 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
     }
     if (!LoadProject()) {
         m_editMode.reset();
+        // What was unpacked or converted for this open goes with it; the
+        // user's own files stay as they were.
+        if (choice.existing && workingSetMadeHere)
+            CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath);
+        EmptyProject();
         return false;
     }
     if (*choice.action == EditMode::Offline && IsOndrelMarquee()) {
@@ -359,7 +380,7 @@ bool CCorvelMarqueeApp::OpenProjectFromStartDialog(const StartDialogResult& choi
 
 void CCorvelMarqueeApp::RemoveOnlineWorkingFiles()
 {
-    CDBUtils::RemoveSingleFileFornmatTempFiles(OnlineWorkingPath());
+    CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(OnlineWorkingPath());
 }
 
 void CCorvelMarqueeApp::OfferOrphanRecovery()
@@ -400,14 +421,14 @@ bool CCorvelMarqueeApp::RecoverOrphan(const OrphanedWorkingSet& orphan)
         return false;
     // The orphan stays as it is until its copy has opened here.
     const QString mainPath = m_tempFolder + QFileInfo(orphan.mainPath).fileName();
-    if (!CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath))
+    if (!CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath))
         return false;
     const QStringList from = WorkingSetFiles(orphan.mainPath);
     const QStringList to = WorkingSetFiles(mainPath);
     for (qsizetype file = 0; file < from.size(); ++file) {
         if (QFileInfo::exists(from[file]) && !QFile::copy(from[file], to[file])) {
             ShowMessage(IDS_ERR_M19_UNABLE_TO_OPEN_FILE, MessageBoxType::IconError, to[file]);
-            CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+            CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath);
             return false;
         }
     }
@@ -418,7 +439,7 @@ bool CCorvelMarqueeApp::RecoverOrphan(const OrphanedWorkingSet& orphan)
     if (!CheckProjectPlcDrivers(mainPath) || !LoadProject()) {
         m_projectOpen = false;
         m_editMode.reset();
-        CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+        CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath);
         EmptyProject();
         return false;
     }

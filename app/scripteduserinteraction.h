@@ -4,7 +4,7 @@
 #include <QString>
 #include <deque>
 
-#include "app/userinteraction.h"
+#include "base/userinteraction.h"
 
 // Answers questions from a script and keeps every text shown, for tests and
 // for front ends that run without a person.

@@ -40,7 +40,7 @@ void BM_PackLargeProject(benchmark::State& state)
     WriteLargeWorkingSet(mainPath);
     const QString single = dir.filePath(QStringLiteral("plant.vlx"));
     for (auto _ : state)
-        if (!CDBUtils::CreateSingleFormatFile(mainPath, single))
+        if (!CDBUtils(ProjectWorkingSetLayout()).CreateSingleFormatFile(mainPath, single))
             state.SkipWithError("pack failed");
     state.counters["vlx_bytes"] = double(QFileInfo(single).size());
 }
@@ -52,12 +52,12 @@ void BM_UnpackLargeProject(benchmark::State& state)
     const QString mainPath = dir.filePath(QStringLiteral("plant.klq"));
     WriteLargeWorkingSet(mainPath);
     const QString single = dir.filePath(QStringLiteral("plant.vlx"));
-    if (!CDBUtils::CreateSingleFormatFile(mainPath, single))
+    if (!CDBUtils(ProjectWorkingSetLayout()).CreateSingleFormatFile(mainPath, single))
         state.SkipWithError("pack failed");
     const QString workingPath = dir.filePath(QStringLiteral("work/plant.klq"));
     QDir(dir.path()).mkpath(QStringLiteral("work"));
     for (auto _ : state)
-        if (!CDBUtils::CreateProjectFilesFromSingleFileFormat(single, workingPath))
+        if (!CDBUtils(ProjectWorkingSetLayout()).CreateProjectFilesFromSingleFileFormat(single, workingPath))
             state.SkipWithError("unpack failed");
 }
 BENCHMARK(BM_UnpackLargeProject)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,7 @@
 
 #include "comm/comminterface.h"
 #include "platform/commframe.h"
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "comm/checksummedimage.h"
 
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 #include "platform/serialcomm.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "app/corvelmarqueeapp.h"
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "comm/commerrortable.h"
 #include "platform/textprogressctrl.h"
 #include "tags/plcdrivermanager.h"

@@ -2,8 +2,8 @@
 #include <QFile>
 
 #include "app/corvelmarqueeapp.h"
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "comm/comminterface.h"
 #include "messages/bzmsg.h"
 #include "messages/bzmsglist.h"

@@ -1,8 +1,8 @@
 // The PLC attributes on the marquee, one file per PLC.
 #include <QFile>
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "comm/checksummedimage.h"
 #include "comm/comminterface.h"
 #include "comm/plcattributesimage.h"

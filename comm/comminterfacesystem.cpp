@@ -6,8 +6,8 @@
 #include <utility>
 #include <QSaveFile>
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "comm/checksummedimage.h"
 #include "comm/comminterface.h"
 #include "platform/bigendian.h"

@@ -1,8 +1,8 @@
 // Tags on the marquee: the database, initial values, values and PLC status.
 #include <QSaveFile>
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "comm/comminterface.h"
 #include "tags/tagimage.h"
 #include "platform/textprogressctrl.h"

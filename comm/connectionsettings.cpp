@@ -1,7 +1,7 @@
 #include "comm/connectionsettings.h"
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "platform/serialcomm.h"
 
 namespace connectionsettings {

@@ -5,13 +5,13 @@
 #include <QSaveFile>
 
 #include "app/corvelmarqueeapp.h"
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "comm/plcattributesimage.h"
 #include "comm/projectreader.h"
 #include "platform/dbutils.h"
-#include "platform/littleendian.h"
-#include "platform/plcattributefile.h"
+#include "drivers/api/littleendian.h"
+#include "drivers/api/plcattributefile.h"
 #include "project/marqueegroups.h"
 #include "project/projectattributes.h"
 #include "project/projectfilename.h"
@@ -153,7 +153,7 @@ bool ConvertDownloadedProject(CCorvelMarqueeApp& app, const QString& tempBase, c
 
 void RemoveDownloadedFiles(const QString& mainPath)
 {
-    CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath);
+    CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(mainPath);
     // What a failed read left behind has no project to go with.
     const QFileInfo main(mainPath);
     const QString tempBase = main.path() + QLatin1Char('/') + main.completeBaseName();
@@ -172,7 +172,7 @@ bool DownloadProjectFile(CCorvelMarqueeApp& app, CProjectReader& reader, const Q
 {
     const QString mainPath = app.TempFolder() + QFileInfo(singlePath).completeBaseName() + QStringLiteral(".klq");
     const bool downloaded =
-        DownloadProject(app, reader, mainPath) && CDBUtils::CreateSingleFormatFile(mainPath, singlePath);
+        DownloadProject(app, reader, mainPath) && CDBUtils(ProjectWorkingSetLayout()).CreateSingleFormatFile(mainPath, singlePath);
     RemoveDownloadedFiles(mainPath);
     return downloaded;
 }
@@ -191,5 +191,10 @@ bool OpenMarqueeProjectOnline(CCorvelMarqueeApp& app, CProjectReader& reader)
     choice.action = EditMode::Online;
     choice.mainPath = mainPath;
     choice.existing = true;
-    return app.OpenProjectFromStartDialog(choice);
+    // A marquee project that does not open leaves no working set behind.
+    if (!app.OpenProjectFromStartDialog(choice)) {
+        app.RemoveOnlineWorkingFiles();
+        return false;
+    }
+    return true;
 }

@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "app/corvelmarqueeapp.h"
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "comm/comminterface.h"
 #include "comm/marqueeinfo.h"
 #include "platform/textprogressctrl.h"

@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "app/corvelmarqueeapp.h"
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "comm/comminterface.h"
 #include "comm/marqueeinfo.h"
 #include "messages/bzmsg.h"
@@ -94,6 +94,10 @@ ProjectWriteResult CProjectWriter::Fail(ProjectWriteResult result)
 ProjectWriteResult CProjectWriter::Write()
 {
     ProjectWriteResult result;
+    // The marquee is cleared before the tags go; a tag it could not take must
+    // stop the write before anything is sent.
+    if (!ExpressionsCompiled())
+        return result;
     const bool qzEther = m_app.GetCommMode() == CommMode::QZEther;
     // Without its configuration the card cannot reach the marquee; nothing more to say.
     if (qzEther && !PrepareQZEther())
@@ -174,6 +178,17 @@ ProjectWriteResult CProjectWriter::Write()
     m_abortEnabled = false;
     result.success = true;
     return result;
+}
+
+bool CProjectWriter::ExpressionsCompiled() const
+{
+    for (const CTagList& tag : m_app.Tags().Tags()) {
+        if (tag.tagType == TAG_TYPE_EXPRESSION && tag.compiledExpression.isEmpty()) {
+            ShowMessage(IDS_ERR_E10_EXPRESSION_NOT_COMPILED, MessageBoxType::Ok | MessageBoxType::IconError, tag.name);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CProjectWriter::PrepareQZEther()

@@ -48,6 +48,8 @@ public:
     static quint32 ProjectBytes(CCorvelMarqueeApp& app);
 
 private:
+    // Every expression tag has its compiled words; E10 names the first that has none.
+    bool ExpressionsCompiled() const;
     bool PrepareQZEther();
     void CommitEthernetConfiguration();
     bool CheckPorts();

@@ -2,8 +2,8 @@
 
 #include <QTcpSocket>
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 
 namespace wificheck {
 

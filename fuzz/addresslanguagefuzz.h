@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 namespace addressfuzz {
 

@@ -15,7 +15,7 @@
 #include "controllogix/clxattributes.h"
 #include "controllogix/clxdrivercalls.h"
 #include "controllogix/clxmapdata.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 namespace {
 

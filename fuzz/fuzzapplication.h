@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/corvelmarqueeapp.h"
-#include "app/userinteraction.h"
+#include "base/userinteraction.h"
 
 // An application object in a scratch folder whose messages go nowhere: the
 // fuzzers look for crashes, not for message texts.

@@ -14,7 +14,7 @@
 #include "qzether/qzconfiguration.h"
 #include "qzether/qzdrivercalls.h"
 #include "qzether/qzmapdata.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 namespace {
 

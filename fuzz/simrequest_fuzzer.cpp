@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "platform/commframe.h"
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 #include "tools/vellix-sim/simmarquee.h"
 #include "tools/vellix-sim/simsession.h"
 

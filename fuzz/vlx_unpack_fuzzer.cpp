@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
 
-    const bool unpacked = CDBUtils::CreateProjectFilesFromSingleFileFormat(context.ArchivePath(), context.MainPath());
+    const bool unpacked = CDBUtils(ProjectWorkingSetLayout()).CreateProjectFilesFromSingleFileFormat(context.ArchivePath(), context.MainPath());
 
     const QStringList left =
         QDir(context.WorkFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -61,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (unpacked && !left.contains(QStringLiteral("site.klq")))
         __builtin_trap();
 
-    CDBUtils::RemoveSingleFileFornmatTempFiles(context.MainPath());
+    CDBUtils(ProjectWorkingSetLayout()).RemoveSingleFileFornmatTempFiles(context.MainPath());
     return 0;
 }

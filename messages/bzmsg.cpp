@@ -1,9 +1,9 @@
 #include "messages/bzmsg.h"
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "messages/textbody.h"
 #include "messages/yesno.h"
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 #include "platform/panel.h"
 #include "tags/tagdatabase.h"
 #include "tags/valuetypeutilities.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "messages/textbody.h"
 #include "messages/yesno.h"
 #include "platform/textprogressctrl.h"

@@ -5,9 +5,9 @@
 #include <tuple>
 #include <utility>
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
-#include "platform/littleendian.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
+#include "drivers/api/littleendian.h"
 
 namespace {
 

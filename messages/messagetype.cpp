@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 
 namespace {
 constexpr std::array<const char*, 4> kTypeNames{"EVENT MESSAGE", "TIMED MESSAGE", "PRIORITY MESSAGE",

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "tags/tagdatabase.h"
 #include "tags/valuetypeutilities.h"
 

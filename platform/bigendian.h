@@ -5,7 +5,7 @@
 
 // A few of the marquee's command images carry numbers most significant byte
 // first (message identifiers, the new address, the memory test's value, the
-// group count); the rest of the wire is little-endian (platform/littleendian.h).
+// group count); the rest of the wire is little-endian (drivers/api/littleendian.h).
 inline void AppendBE16(QByteArray& out, unsigned value)
 {
     out.append(char((value >> 8) & 0xFFu));

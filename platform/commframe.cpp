@@ -1,6 +1,6 @@
 #include "platform/commframe.h"
 
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 #include "platform/serialcomm.h"
 
 namespace commframe {

@@ -11,15 +11,13 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "app/showmessage.h"
-#include "project/projectfilename.h"
+#include "base/showmessage.h"
 
 namespace {
 
@@ -31,9 +29,6 @@ constexpr zip_uint32_t kDeflateLevel = 1;
 // Entries are named by extension alone, so that an archive unpacks under any
 // base name.
 constexpr char kEntryStem[] = "project";
-
-// A working set: the main file in slot 0, the companions after it.
-constexpr std::size_t kSlotCount = 1 + kWorkingSetCompanions.size();
 
 constexpr zip_uint32_t kRegularFileAttributes = zip_uint32_t{S_IFREG | 0644} << 16;
 constexpr qint64 kCopyChunk = 64 * 1024;
@@ -76,36 +71,31 @@ void ReportInvalidArguments()
     ShowMessage(IDS_INVALID_ARGUMENTS, MessageBoxType::Ok | MessageBoxType::IconError);
 }
 
-QString SlotExtension(std::size_t slot)
+// Slot 0 holds the main file, the companions follow in the layout's order.
+QByteArray EntryName(const CWorkingSetLayout& layout, qsizetype slot)
 {
-    return slot == 0 ? QString::fromLatin1(kMainFileExtension) : ProjectFileExtension(kWorkingSetCompanions[slot - 1]);
+    return QByteArray(kEntryStem) + layout.SlotExtension(slot).toLatin1();
 }
 
-QByteArray EntryName(std::size_t slot)
-{
-    return QByteArray(kEntryStem) + SlotExtension(slot).toLatin1();
-}
-
-std::optional<std::size_t> SlotOfEntryName(const char* name)
+std::optional<qsizetype> SlotOfEntryName(const CWorkingSetLayout& layout, const char* name)
 {
     if (name == nullptr)
         return std::nullopt;
     const QByteArray raw(name);
-    for (std::size_t slot = 0; slot < kSlotCount; ++slot)
-        if (raw == EntryName(slot))
+    for (qsizetype slot = 0; slot < layout.SlotCount(); ++slot)
+        if (raw == EntryName(layout, slot))
             return slot;
     return std::nullopt;
 }
 
 // A main path whose extension is a companion's would make two files of the set
 // one and the same.
-bool IsUsableMainPath(const QString& mainPath)
+bool IsUsableMainPath(const CWorkingSetLayout& layout, const QString& mainPath)
 {
     if (mainPath.isEmpty() || QFileInfo(mainPath).fileName().isEmpty())
         return false;
-    const auto clashes = [&mainPath](ProjectFileType type) { return GetProjectFileName(mainPath, type) == mainPath; };
-    return std::none_of(kWorkingSetCompanions.begin(), kWorkingSetCompanions.end(), clashes)
-        && std::none_of(kScratchFileTypes.begin(), kScratchFileTypes.end(), clashes);
+    const QStringList files = layout.Files(mainPath).mid(1) + layout.ScratchFiles(mainPath);
+    return !files.contains(mainPath);
 }
 
 // Dangling links count: they are files of the set too.
@@ -122,12 +112,12 @@ struct PackedFile {
 };
 
 // Reads every file of the working set that exists; the main file must.
-std::optional<std::vector<PackedFile>> ReadWorkingSet(const QString& mainPath)
+std::optional<std::vector<PackedFile>> ReadWorkingSet(const CWorkingSetLayout& layout, const QString& mainPath)
 {
-    const QStringList paths = WorkingSetFiles(mainPath);
+    const QStringList paths = layout.Files(mainPath);
     std::vector<PackedFile> files;
-    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-        const QString& path = paths[static_cast<qsizetype>(slot)];
+    for (qsizetype slot = 0; slot < paths.size(); ++slot) {
+        const QString& path = paths[slot];
         if (slot != 0 && !IsPresent(path))
             continue;
         QFile file(path);
@@ -140,7 +130,7 @@ std::optional<std::vector<PackedFile>> ReadWorkingSet(const QString& mainPath)
             ReportNotAProject(path);
             return std::nullopt;
         }
-        PackedFile packed{EntryName(slot), file.readAll(),
+        PackedFile packed{EntryName(layout, slot), file.readAll(),
                           static_cast<time_t>(QFileInfo(file).lastModified().toSecsSinceEpoch())};
         if (file.error() != QFileDevice::NoError || packed.bytes.size() > CDBUtils::kMaxEntrySize) {
             ReportCannotOpen(path);
@@ -238,17 +228,17 @@ bool IsAcceptableEntry(zip_t* archive, zip_uint64_t index)
 
 // Which entry of the archive fills each slot of the working set; nullopt when
 // the archive is not a working set.
-std::optional<std::array<std::optional<zip_uint64_t>, kSlotCount>> MapEntries(zip_t* archive)
+std::optional<std::vector<std::optional<zip_uint64_t>>> MapEntries(const CWorkingSetLayout& layout, zip_t* archive)
 {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
-    if (count < 1 || count > static_cast<zip_int64_t>(kSlotCount))
+    if (count < 1 || count > static_cast<zip_int64_t>(layout.SlotCount()))
         return std::nullopt;
-    std::array<std::optional<zip_uint64_t>, kSlotCount> entries;
+    std::vector<std::optional<zip_uint64_t>> entries(static_cast<std::size_t>(layout.SlotCount()));
     for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
-        const std::optional<std::size_t> slot = SlotOfEntryName(zip_get_name(archive, index, ZIP_FL_ENC_RAW));
-        if (!slot || entries[*slot] || !IsAcceptableEntry(archive, index))
+        const std::optional<qsizetype> slot = SlotOfEntryName(layout, zip_get_name(archive, index, ZIP_FL_ENC_RAW));
+        if (!slot || entries[static_cast<std::size_t>(*slot)] || !IsAcceptableEntry(archive, index))
             return std::nullopt;
-        entries[*slot] = index;
+        entries[static_cast<std::size_t>(*slot)] = index;
     }
     if (!entries[0])
         return std::nullopt;
@@ -355,11 +345,9 @@ private:
 };
 
 // A file of mainPath's own set, or one of its scratch files.
-bool IsFileOfTheSet(const QString& mainPath, const QString& path)
+bool IsFileOfTheSet(const CWorkingSetLayout& layout, const QString& mainPath, const QString& path)
 {
-    QStringList files = WorkingSetFiles(mainPath);
-    for (const ProjectFileType type : kScratchFileTypes)
-        files.append(GetProjectFileName(mainPath, type));
+    const QStringList files = layout.Files(mainPath) + layout.ScratchFiles(mainPath);
     const QFileInfo candidate(path);
     return std::any_of(files.begin(), files.end(), [&candidate](const QString& file) {
         const QFileInfo member(file);
@@ -374,10 +362,10 @@ bool IsFileOfTheSet(const QString& mainPath, const QString& path)
 
 void CDBUtils::SetProgramLoader([[maybe_unused]] int loader) {}
 
-bool CDBUtils::CreateSingleFormatFile(const QString& mainPath, const QString& singlePath)
+bool CDBUtils::CreateSingleFormatFile(const QString& mainPath, const QString& singlePath) const
 {
     // Packing over one of the set's own files would destroy what is packed.
-    if (!IsUsableMainPath(mainPath) || singlePath.isEmpty() || IsFileOfTheSet(mainPath, singlePath)) {
+    if (!IsUsableMainPath(m_layout, mainPath) || singlePath.isEmpty() || IsFileOfTheSet(m_layout, mainPath, singlePath)) {
         ReportInvalidArguments();
         return false;
     }
@@ -385,7 +373,7 @@ bool CDBUtils::CreateSingleFormatFile(const QString& mainPath, const QString& si
         ReportFileNotFound(mainPath);
         return false;
     }
-    const std::optional<std::vector<PackedFile>> files = ReadWorkingSet(mainPath);
+    const std::optional<std::vector<PackedFile>> files = ReadWorkingSet(m_layout, mainPath);
     if (!files)
         return false;
     const std::optional<QByteArray> archive = BuildArchive(*files);
@@ -398,9 +386,9 @@ bool CDBUtils::CreateSingleFormatFile(const QString& mainPath, const QString& si
     return true;
 }
 
-bool CDBUtils::CreateProjectFilesFromSingleFileFormat(const QString& singlePath, const QString& mainPath)
+bool CDBUtils::CreateProjectFilesFromSingleFileFormat(const QString& singlePath, const QString& mainPath) const
 {
-    if (!IsUsableMainPath(mainPath) || singlePath.isEmpty()) {
+    if (!IsUsableMainPath(m_layout, mainPath) || singlePath.isEmpty()) {
         ReportInvalidArguments();
         return false;
     }
@@ -410,7 +398,7 @@ bool CDBUtils::CreateProjectFilesFromSingleFileFormat(const QString& singlePath,
     }
     int openError = 0;
     const ZipArchive archive(zip_open(QFile::encodeName(singlePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
-    const auto entries = archive ? MapEntries(archive.get()) : std::nullopt;
+    const auto entries = archive ? MapEntries(m_layout, archive.get()) : std::nullopt;
     if (!entries) {
         ReportNotAProject(singlePath);
         return false;
@@ -418,12 +406,13 @@ bool CDBUtils::CreateProjectFilesFromSingleFileFormat(const QString& singlePath,
 
     // Unpack everything under temporary names first: a refusal half way leaves
     // the working folder as it was.
-    const QStringList targets = WorkingSetFiles(mainPath);
+    const QStringList targets = m_layout.Files(mainPath);
     std::vector<StagedFile> staged;
-    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-        if (!(*entries)[slot])
+    for (qsizetype slot = 0; slot < targets.size(); ++slot) {
+        const std::optional<zip_uint64_t>& entry = (*entries)[static_cast<std::size_t>(slot)];
+        if (!entry)
             continue;
-        const QFileInfo target(targets[static_cast<qsizetype>(slot)]);
+        const QFileInfo target(targets[slot]);
         StagedFile file{std::make_unique<QTemporaryFile>(target.dir().filePath(
                             QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX"))),
                         target.filePath()};
@@ -431,7 +420,7 @@ bool CDBUtils::CreateProjectFilesFromSingleFileFormat(const QString& singlePath,
             ReportCannotOpen(file.target);
             return false;
         }
-        switch (CopyEntry(archive.get(), *(*entries)[slot], *file.file)) {
+        switch (CopyEntry(archive.get(), *entry, *file.file)) {
         case CopyResult::OK:
             break;
         case CopyResult::BAD_ARCHIVE:
@@ -471,15 +460,13 @@ bool CDBUtils::CreateProjectFilesFromSingleFileFormat(const QString& singlePath,
     return true;
 }
 
-bool CDBUtils::RemoveSingleFileFornmatTempFiles(const QString& mainPath)
+bool CDBUtils::RemoveSingleFileFornmatTempFiles(const QString& mainPath) const
 {
-    if (!IsUsableMainPath(mainPath)) {
+    if (!IsUsableMainPath(m_layout, mainPath)) {
         ReportInvalidArguments();
         return false;
     }
-    QStringList files = WorkingSetFiles(mainPath);
-    for (const ProjectFileType type : kScratchFileTypes)
-        files.append(GetProjectFileName(mainPath, type));
+    const QStringList files = m_layout.Files(mainPath) + m_layout.ScratchFiles(mainPath);
     const QStringList notRemoved = RemoveFiles(files);
     if (!notRemoved.isEmpty()) {
         ReportCannotDelete(notRemoved.first());

@@ -3,12 +3,14 @@
 #include <QString>
 #include <QtGlobal>
 
-// Packs a project's working set (main file and companions) into its single
-// project file and back. The container is a ZIP archive whose layout and
-// refusal rules are in docs/vlx-format.md.
+#include "platform/workingsetlayout.h"
+
+// Packs a working set (main file and companions) into its single project
+// file and back. The container is a ZIP archive whose layout and refusal rules
+// are in docs/vlx-format.md; which files make a set is the layout's.
 class CDBUtils {
 public:
-    CDBUtils() = delete;
+    explicit CDBUtils(CWorkingSetLayout layout) : m_layout(std::move(layout)) {}
 
     // No entry of a single project file may unpack to more than this.
     static constexpr qint64 kMaxEntrySize = qint64{64} * 1024 * 1024;
@@ -18,12 +20,15 @@ public:
 
     // Packs the working set of mainPath into singlePath, replacing it only
     // once the new file is complete.
-    static bool CreateSingleFormatFile(const QString& mainPath, const QString& singlePath);
+    bool CreateSingleFormatFile(const QString& mainPath, const QString& singlePath) const;
 
     // Makes the working set of mainPath equal to the one packed in
     // singlePath. A refused archive leaves the working folder as it was.
-    static bool CreateProjectFilesFromSingleFileFormat(const QString& singlePath, const QString& mainPath);
+    bool CreateProjectFilesFromSingleFileFormat(const QString& singlePath, const QString& mainPath) const;
 
     // Deletes the working set of mainPath and its scratch files, nothing else.
-    static bool RemoveSingleFileFornmatTempFiles(const QString& mainPath);
+    bool RemoveSingleFileFornmatTempFiles(const QString& mainPath) const;
+
+private:
+    CWorkingSetLayout m_layout;
 };

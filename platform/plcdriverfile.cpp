@@ -4,7 +4,7 @@
 #include <QFile>
 #include <numeric>
 
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 #include "platform/panel.h"
 
 namespace {

@@ -3,13 +3,19 @@
 #include <QDir>
 #include <QTemporaryFile>
 
-#include "app/corvelmarqueeapp.h"
 #include "platform/panel.h"
 
-void CPlcUtils::DisplayContextSensitiveHelp(QObject* window, int topic) const
+CPlcUtils::CPlcUtils(QString temporaryFolder)
+    : m_temporaryFolder(temporaryFolder.isEmpty() ? QDir::tempPath() : std::move(temporaryFolder))
 {
-    if (CCorvelMarqueeApp* app = CCorvelMarqueeApp::Instance())
-        app->ShowHelpFile(window, topic == 0 ? kHelpContentsTopic : topic);
+    if (!m_temporaryFolder.endsWith(QLatin1Char('/')))
+        m_temporaryFolder += QLatin1Char('/');
+}
+
+void CPlcUtils::DisplayContextSensitiveHelp(int topic, const std::function<void(int topic)>& showTopic) const
+{
+    if (showTopic)
+        showTopic(topic == 0 ? kHelpContentsTopic : topic);
 }
 
 bool CPlcUtils::IsPLCConvertible(std::uint8_t fromManufacturer, std::uint8_t fromModel, std::uint8_t toManufacturer,
@@ -25,9 +31,7 @@ bool CPlcUtils::IsPLCConvertible(std::uint8_t fromManufacturer, std::uint8_t fro
 
 QString CPlcUtils::GetTemporaryFileName(const QString& prefix) const
 {
-    const CCorvelMarqueeApp* app = CCorvelMarqueeApp::Instance();
-    const QString folder = app ? app->TempFolder() : QDir::tempPath() + QLatin1Char('/');
-    QTemporaryFile file(folder + prefix + QStringLiteral("XXXXXX.tmp"));
+    QTemporaryFile file(m_temporaryFolder + prefix + QStringLiteral("XXXXXX.tmp"));
     file.setAutoRemove(false);
     if (!file.open())
         return {};

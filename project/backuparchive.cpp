@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <memory>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "project/projectfilename.h"
 
 namespace {

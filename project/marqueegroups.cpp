@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "messages/bzmsglist.h"
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 #include "project/projectfilename.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "app/showmessage.h"
-#include "platform/littleendian.h"
+#include "base/showmessage.h"
+#include "drivers/api/littleendian.h"
 #include "tags/tagdatabase.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 
 FieldRange AttributeFieldRange(AttributeField field)
 {

@@ -2,7 +2,7 @@
 
 #include <QLatin1String>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 
 namespace {
 
@@ -33,17 +33,23 @@ QString GetProjectFileName(const QString& path, int type)
         ShowMessage(IDS_INVALID_ARGUMENTS, MessageBoxType::Ok | MessageBoxType::IconError);
         return path;
     }
-    // Only a dot inside the file name starts an extension, never one in a folder name.
-    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    const qsizetype stemEnd = dot >= nameStart ? dot : path.size();
-    return path.left(stemEnd) + QLatin1String(extension);
+    return WithFileExtension(path, QString::fromLatin1(extension));
+}
+
+const CWorkingSetLayout& ProjectWorkingSetLayout()
+{
+    static const CWorkingSetLayout layout = [] {
+        CWorkingSetLayout made{QString::fromLatin1(kMainFileExtension), {}, {}};
+        for (const ProjectFileType type : kWorkingSetCompanions)
+            made.companionExtensions.append(ProjectFileExtension(type));
+        for (const ProjectFileType type : kScratchFileTypes)
+            made.scratchExtensions.append(ProjectFileExtension(type));
+        return made;
+    }();
+    return layout;
 }
 
 QStringList WorkingSetFiles(const QString& mainPath)
 {
-    QStringList files{mainPath};
-    for (const ProjectFileType type : kWorkingSetCompanions)
-        files.append(GetProjectFileName(mainPath, type));
-    return files;
+    return ProjectWorkingSetLayout().Files(mainPath);
 }

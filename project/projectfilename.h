@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <array>
 
+#include "platform/workingsetlayout.h"
+
 // The files of a project share the main file's base name and differ only in
 // extension; the code picks the extension.
 enum class ProjectFileType : int {
@@ -52,6 +54,9 @@ inline QString GetProjectFileName(const QString& path, ProjectFileType type)
 {
     return GetProjectFileName(path, static_cast<int>(type));
 }
+
+// A project's working set: the ".klq" main file, kWorkingSetCompanions and kScratchFileTypes.
+const CWorkingSetLayout& ProjectWorkingSetLayout();
 
 // mainPath first, then its companions in kWorkingSetCompanions order.
 QStringList WorkingSetFiles(const QString& mainPath);

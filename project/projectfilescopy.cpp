@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "platform/dbutils.h"
 #include "project/projectfilename.h"
 
@@ -43,7 +43,7 @@ bool CopyProjectFile(const QString& source, const QString& destination)
 bool CopyProjectFiles(const QString& currentMainPath, const QString& newPath)
 {
     if (newPath.contains(QLatin1String(".vlx"), Qt::CaseInsensitive))
-        return CDBUtils::CreateSingleFormatFile(currentMainPath, newPath);
+        return CDBUtils(ProjectWorkingSetLayout()).CreateSingleFormatFile(currentMainPath, newPath);
 
     bool copied = CopyProjectFile(currentMainPath, newPath);
     const ProjectFileType companions[] = {ProjectFileType::TAG_DATABASE, ProjectFileType::PLC1_ATTRIBUTES,

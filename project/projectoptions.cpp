@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "app/showmessage.h"
-#include "platform/littleendian.h"
+#include "base/showmessage.h"
+#include "drivers/api/littleendian.h"
 #include "project/projectfilename.h"
 
 namespace {

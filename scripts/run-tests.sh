@@ -65,6 +65,7 @@ sanitized_tests() {
 }
 
 run_stage "install packages" scripts/install-deps.sh
+run_stage "check: include layers" scripts/check-layers.sh
 run_stage "build: gcc, Release" scripts/build.sh
 run_stage "tests: gcc build" run_ctest gcc build
 run_stage "build: clang, AddressSanitizer + UBSan, fuzz targets" scripts/build-sanitized.sh build-asan

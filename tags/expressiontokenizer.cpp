@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "tags/expressioncompiler.h"
 #include "tags/tagdatabase.h"
 

@@ -1,6 +1,9 @@
 #include "tags/opratoprand.h"
 
 #include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
 
 bool IsUnaryToken(std::uint32_t code) { return code >= TOKEN_BITWISE_NOT && code <= TOKEN_POSITIVE; }
 
@@ -35,6 +38,23 @@ QString TokenText(std::uint32_t code)
         "<",  "<=", ">",  ">=", "=",  "<>", "&",  "^",  "|",  "&&", "||", "",   "",   "",
         "",   "",   "",   "",   "",   "",   "",   "",   "?",  "IF", "THEN", "ELSE", "ENDIF"};
     return code < kText.size() ? QString::fromLatin1(kText[code]) : QString();
+}
+
+QString FloatConstantText(std::uint32_t word)
+{
+    const float value = std::bit_cast<float>(word);
+    if (!std::isfinite(value))
+        return CValueTypeUtilities(FLOATING_PT_32).ValueToText(word);
+    // The shortest digits that read back as the same float, and never an
+    // exponent: the tokenizer takes a float constant only by its point.
+    char buffer[64];
+    const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (fixed.ec != std::errc())
+        return CValueTypeUtilities(FLOATING_PT_32).ValueToText(word);
+    QString text = QString::fromLatin1(buffer, fixed.ptr - buffer);
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
 }
 
 TAG_DATA_TYPE ConstantDataType(std::uint32_t code)
@@ -78,7 +98,7 @@ COpratOprand MakeConstant(std::uint32_t code, std::uint32_t value)
         break;
     case TOKEN_OCTAL_16:
     case TOKEN_OCTAL_32: node.constantText = QStringLiteral("#") + QString::number(value, 8); break;
-    case TOKEN_FLOAT: node.constantText = CValueTypeUtilities(FLOATING_PT_32).ValueToText(value); break;
+    case TOKEN_FLOAT: node.constantText = FloatConstantText(value); break;
     default: break;
     }
     return node;

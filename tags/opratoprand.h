@@ -88,5 +88,8 @@ int TokenPrecedence(std::uint32_t code);
 QString TokenText(std::uint32_t code);
 // The data type a constant code stands for; NOTHING for other codes.
 TAG_DATA_TYPE ConstantDataType(std::uint32_t code);
+// The text of a FLOATING_PT_32 constant (its value word): the shortest decimal
+// with a point that reads back as the same value.
+QString FloatConstantText(std::uint32_t word);
 // A constant node of code from its value, with the text it is shown with.
 COpratOprand MakeConstant(std::uint32_t code, std::uint32_t value);

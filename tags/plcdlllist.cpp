@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/panel.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
-#include "tags/plcdriverapi.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
+#include "drivers/api/plcdriverapi.h"
 #include "tags/plcdriverlibrary.h"
 
 namespace {

@@ -31,6 +31,14 @@ public:
     virtual bool FormConfigAttributes(int plc, const QString& address, TAG_DATA_TYPE dataType,
                                       const QByteArray& mapData, int valueWidth) = 0;
     virtual bool CreateAtrFileWithDefaultAttributes(int plc) = 0;
+    // Whether the PLC holds a value of dataType (valueWidth bytes, or
+    // characters of an ASCII_STRING) at the address of mapData. A driver that
+    // cannot tell accepts every type.
+    virtual bool IsDataTypeAllowed(int /*plc*/, TAG_DATA_TYPE /*dataType*/, const QByteArray& /*mapData*/,
+                                   int /*valueWidth*/)
+    {
+        return true;
+    }
 
     // The address text for map data; none when the driver cannot rebuild it.
     virtual std::optional<QString> ReBuildAddress(int plc, const QByteArray& mapData) = 0;

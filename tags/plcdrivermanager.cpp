@@ -4,13 +4,14 @@
 #include <QFileInfo>
 #include <cstring>
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "platform/plcdriverfile.h"
 #include "project/projectfilename.h"
 #include "tags/fixedplcdriverhost.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 #include "tags/plcdrivercatalog.h"
+#include "tags/tagdatabase.h"
 #include "tags/taglist.h"
 
 namespace {
@@ -120,12 +121,13 @@ bool CPlcDriverManager::SelectPlc(int plc, const PLC_DLL_LIST& driver)
     Slot* slot = SlotOf(plc);
     if (slot == nullptr)
         return false;
-    Unload(*slot);
+    // The new library loads before the old one goes, so a failure changes nothing.
     CPlcDriverLibrary library = CPlcDriverLibrary::Load(driver.libraryPath);
     if (!library.IsLoaded() || library.Resolve<PFN_Plc_Name>("Plc_Name") == nullptr) {
         ShowMessage(IDS_ERR_M12_UNABLE_TO_LOAD, MessageBoxType::IconError, QFileInfo(driver.libraryPath).fileName());
         return false;
     }
+    Unload(*slot);
     slot->identifier = driver.Identifier();
     slot->mapBytes = driver.MapBytesPerTag();
     slot->record = driver;
@@ -157,6 +159,27 @@ bool CPlcDriverManager::SelectPlc(int plc, PlcIdentifier identifier, int mapByte
     slot->identifier = identifier;
     slot->mapBytes = std::clamp(mapBytesWhenMissing, 0, VX_PLC_MAP_DATA_MAX);
     return false;
+}
+
+PlcSelection CPlcDriverManager::Selection(int plc) const
+{
+    const Slot* slot = SlotOf(plc);
+    if (slot == nullptr)
+        return {};
+    return PlcSelection{slot->identifier, slot->mapBytes, slot->record};
+}
+
+bool CPlcDriverManager::RestoreSelection(int plc, const PlcSelection& selection)
+{
+    if (selection.record)
+        return SelectPlc(plc, *selection.record);
+    Slot* slot = SlotOf(plc);
+    if (slot == nullptr)
+        return false;
+    Unload(*slot);
+    slot->identifier = selection.identifier;
+    slot->mapBytes = selection.mapBytes;
+    return true;
 }
 
 void CPlcDriverManager::SelectFromTagFileHeader(const QByteArray& tagFile)
@@ -371,6 +394,23 @@ std::optional<PlacedAddress> CPlcDriverManager::PlaceTagAddress(const QString& a
     return placed;
 }
 
+std::optional<PlacedAddress> CPlcDriverManager::PlaceTagAddress(const CTagList& tag, bool needsReadWrite)
+{
+    std::optional<PlacedAddress> placed = PlaceTagAddress(tag.address, needsReadWrite);
+    if (placed && !CheckTagDataType(placed->plc, tag, placed->validated))
+        return std::nullopt;
+    return placed;
+}
+
+bool CPlcDriverManager::CheckTagDataType(int plc, const CTagList& tag, const ValidatedAddress& address)
+{
+    if (IsDataTypeAllowed(plc, tag.dataType, address.mapData, tag.ValueWidth()))
+        return true;
+    ShowMessage(IDS_ERR_P05_DATA_TYPE_REFUSED, MessageBoxType::IconError, PlcName(plc), CTagDatabase::DataTypeName(tag),
+                address.address, tag.name);
+    return false;
+}
+
 int CPlcDriverManager::GetNoOfPlcsMapped(int plc)
 {
     const auto count = Export<PFN_GetNoOfPlcsMapped>(plc, "GetNoOfPlcsMapped");
@@ -534,6 +574,13 @@ bool CPlcDriverManager::FormConfigAttributes(int plc, const QString& address, TA
     const std::optional<AddressBuffer> text = AddressBuffer::From(address);
     const MapBuffer map(mapData);
     return text && form(text->text, int(dataType), Utf8Path(AtrPath(plc)).constData(), map.bytes, valueWidth) != 0;
+}
+
+bool CPlcDriverManager::IsDataTypeAllowed(int plc, TAG_DATA_TYPE dataType, const QByteArray& mapData, int valueWidth)
+{
+    const auto allowed = Export<PFN_IsDataTypeAllowed>(plc, "IsDataTypeAllowed");
+    const MapBuffer map(mapData);
+    return allowed == nullptr || allowed(map.bytes, int(dataType), valueWidth) != 0;
 }
 
 bool CPlcDriverManager::CreateAtrFileWithDefaultAttributes(int plc)

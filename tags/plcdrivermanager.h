@@ -30,6 +30,14 @@ struct PlacedAddress {
     ValidatedAddress validated;
 };
 
+// What a PLC slot holds, taken before a change of driver so that it can be
+// put back when the change is undone.
+struct PlcSelection {
+    PlcIdentifier identifier{0, 0};
+    int mapBytes = 0;
+    std::optional<PLC_DLL_LIST> record;
+};
+
 // The project's PLC drivers: at most two loaded libraries (PLC 1 and PLC 2)
 // with their records and attribute files. A project whose driver is not
 // installed keeps the PLC's identifiers and map data size, so its tags are
@@ -53,8 +61,12 @@ public:
     // "Temp.cfg", the configuration the configuration-library drivers keep.
     QString ConfigurationPath() const;
 
-    // Loads driver for plc (1 or 2), replacing what was there; M12 on failure.
+    // Loads driver for plc (1 or 2), replacing what was there; M12 on failure,
+    // and the driver that was there stays.
     bool SelectPlc(int plc, const PLC_DLL_LIST& driver);
+    PlcSelection Selection(int plc) const;
+    // Puts back a selection taken earlier; false when its driver does not load.
+    bool RestoreSelection(int plc, const PlcSelection& selection);
     // The installed driver with the identifiers, else only the identifiers
     // and map size (false then). {0, 0} deselects.
     bool SelectPlc(int plc, PlcIdentifier identifier, int mapBytesWhenMissing = 0);
@@ -91,6 +103,12 @@ public:
     // when both accept it, T18 when neither does, T05 when the object needs a
     // read/write location and gets a read-only one.
     std::optional<PlacedAddress> PlaceTagAddress(const QString& address, bool needsReadWrite);
+    // As above for the address of tag, whose data type the PLC must also
+    // accept at that address (P05 names the tag when it does not).
+    std::optional<PlacedAddress> PlaceTagAddress(const CTagList& tag, bool needsReadWrite);
+    // P05 naming the tag when the driver of plc refuses its data type at the
+    // address of mapData.
+    bool CheckTagDataType(int plc, const CTagList& tag, const ValidatedAddress& address);
 
     int GetNoOfPlcsMapped(int plc);
     std::vector<std::int32_t> GetPLCIdArray(int plc);
@@ -125,6 +143,7 @@ public:
     bool FormConfigAttributes(int plc, const QString& address, TAG_DATA_TYPE dataType, const QByteArray& mapData,
                               int valueWidth) override;
     bool CreateAtrFileWithDefaultAttributes(int plc) override;
+    bool IsDataTypeAllowed(int plc, TAG_DATA_TYPE dataType, const QByteArray& mapData, int valueWidth) override;
     std::optional<QString> ReBuildAddress(int plc, const QByteArray& mapData) override;
     std::optional<int> CompareMapStrings(int plc, const CTagList& a, const CTagList& b) override;
     bool MatchesInstalledDrivers(PlcIdentifier plc1, PlcIdentifier plc2) override;

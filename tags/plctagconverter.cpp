@@ -1,7 +1,10 @@
 #include "tags/plctagconverter.h"
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include <QFile>
+#include <QSaveFile>
+
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "platform/plcutils.h"
 #include "platform/textprogressctrl.h"
 #include "tags/plcdrivermanager.h"
@@ -25,6 +28,29 @@ bool IoTypeAllowed(std::uint8_t ioType, PlcAddressAccess access)
         break;
     }
     return true;
+}
+
+// The bytes of a file, none when there is no file to read.
+std::optional<QByteArray> FileBytes(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+// Puts a file back as it was: its old bytes, or no file when there was none.
+void RestoreFile(const QString& path, const std::optional<QByteArray>& bytes)
+{
+    if (path.isEmpty())
+        return;
+    if (!bytes) {
+        QFile::remove(path);
+        return;
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size())
+        file.commit();
 }
 
 }  // namespace
@@ -77,12 +103,21 @@ bool CPlcTagConverter::ChangePlc(int plc, const PLC_DLL_LIST& newDriver, CTextPr
         if (answer != MessageBoxButton::Yes)
             return false;
     }
+    // Everything the change touches before it can fail, to be put back then.
+    const PlcSelection previous = m_drivers.Selection(plc);
+    const QString atrPath = m_drivers.AtrPath(plc);
+    const std::optional<QByteArray> previousAtr = FileBytes(atrPath);
     if (!m_drivers.SelectPlc(plc, newDriver))
         return false;
     // The old driver's attribute file means nothing to the new one.
     m_drivers.PrepareAttributeFiles();
     if (newDriver.Kind() == PlcDriverKind::ConfigurationLibrary && hasTags && !m_drivers.InitializeConfiguration()) {
         ShowMessage(IDS_ERR_P03_CONFIGURATION_INCOMPLETE, MessageBoxType::IconError);
+        m_drivers.RestoreSelection(plc, previous);
+        RestoreFile(atrPath, previousAtr);
+        // The old driver takes its attributes from its own file again.
+        if (previousAtr)
+            m_drivers.PrepareAttributeFiles();
         return false;
     }
     if (!hasTags)
@@ -101,11 +136,13 @@ bool CPlcTagConverter::ChangePlc(int plc, const PLC_DLL_LIST& newDriver, CTextPr
         if (tag.tagType != tagType)
             continue;
         const std::optional<ValidatedAddress> validated = m_drivers.Validate(plc, tag.address);
-        if (validated && IoTypeAllowed(tag.ioType, validated->access)) {
+        // A data type the new PLC refuses at the address would stop every save.
+        if (validated && IoTypeAllowed(tag.ioType, validated->access) &&
+            m_drivers.CheckTagDataType(plc, tag, *validated)) {
             tag.address = validated->address;
             tag.mapData = validated->mapData;
         } else {
-            if (validated)
+            if (validated && !IoTypeAllowed(tag.ioType, validated->access))
                 ShowMessage(IDS_ERR_T07_IO_TYPE_NOT_VALID, MessageBoxType::IconError, tag.name);
             MakeInternal(tag);
         }

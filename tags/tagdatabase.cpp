@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "tags/plcdriverhost.h"
 #include "tags/tagcategory.h"
 

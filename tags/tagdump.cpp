@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "tags/fixedplcdriverhost.h"
 #include "tags/tagdatabase.h"
 #include "tags/tagfile.h"

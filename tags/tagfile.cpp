@@ -4,10 +4,10 @@
 #include <QSaveFile>
 #include <algorithm>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "tags/expressioncompiler.h"
 #include "tags/expressiontokenizer.h"
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 #include "tags/plcdriverhost.h"
 
 namespace {
@@ -142,8 +142,11 @@ bool FormConfigAttributes(const CTagFile::TagGroups& groups, CPlcDriverHost& dri
     for (int plc = 1; plc <= plcCount; ++plc) {
         drivers.ResetConfigAttributes(plc);
         for (const CTagList& tag : groups[std::size_t(plc)]) {
-            if (!drivers.FormConfigAttributes(plc, tag.address, tag.dataType, tag.mapData, tag.ValueWidth())) {
-                ShowMessage(IDS_ERROR_FORMING_RTA_ATTRIBUTES, MessageBoxType::IconError);
+            const bool formed =
+                drivers.IsDataTypeAllowed(plc, tag.dataType, tag.mapData, tag.ValueWidth()) &&
+                drivers.FormConfigAttributes(plc, tag.address, tag.dataType, tag.mapData, tag.ValueWidth());
+            if (!formed) {
+                ShowMessage(IDS_ERROR_FORMING_RTA_ATTRIBUTES_FOR_TAG, MessageBoxType::IconError, tag.name, tag.address);
                 return false;
             }
         }
@@ -155,6 +158,10 @@ bool FormConfigAttributes(const CTagFile::TagGroups& groups, CPlcDriverHost& dri
 
 // Why a read stopped; each has its own message.
 enum class ReadFault { None, Truncated, DataType, Token, MapData };
+
+// What became of one record: read, passed over whole (the others still load),
+// or lost the reader its place in the file.
+enum class RecordRead { Read, Refused, Failed };
 
 // Reads a byte array front to back; every read checks what is left first.
 class CByteCursor {
@@ -272,9 +279,12 @@ private:
         m_fault = fault;
         return false;
     }
-    bool ReadRecord(std::int32_t tagType, int mapBytes, const RecordLayout& layout, CTagList& tag);
-    bool ReadExpression(CTagList& tag, bool compiledWords);
-    bool ReadInitialValue(CTagList& tag);
+    RecordRead ReadRecord(std::int32_t tagType, int mapBytes, const RecordLayout& layout, CTagList& tag);
+    // False when the data ends; refused is set for words that are no expression.
+    bool ReadExpression(CTagList& tag, bool compiledWords, bool& refused);
+    // unknownTypeWidth: the value's bytes when the record's data type is not
+    // known (then only passed over), else negative.
+    bool ReadInitialValue(CTagList& tag, int unknownTypeWidth);
 
     CByteCursor m_cursor;
     CPlcDriverHost& m_drivers;
@@ -334,8 +344,17 @@ bool CTagFileReader::Read(bool fromMarquee, CTagDatabase& out)
         const int plcBytes = group == 1 || group == 2 ? mapBytes[group] : 0;
         for (int i = 0; i < counts[group]; ++i) {
             CTagList tag;
-            if (!ReadRecord(tagType, plcBytes, layout, tag))
+            const RecordRead record = ReadRecord(tagType, plcBytes, layout, tag);
+            if (record == RecordRead::Failed)
                 return false;
+            if (record == RecordRead::Refused) {
+                ShowMessage(IDS_ERR_T20_TAG_RECORD_SKIPPED, MessageBoxType::IconError, tag.name);
+                continue;
+            }
+            // A tag whose words do not compile is kept, so that it can be
+            // mended; a write refuses it until then.
+            if (tagType == TAG_TYPE_EXPRESSION && !Compile(tag))
+                ShowMessage(IDS_ERR_E10_EXPRESSION_NOT_COMPILED, MessageBoxType::IconError, tag.name);
             database.Append(std::move(tag));
         }
     }
@@ -345,46 +364,57 @@ bool CTagFileReader::Read(bool fromMarquee, CTagDatabase& out)
     return true;
 }
 
-bool CTagFileReader::ReadRecord(std::int32_t tagType, int mapBytes, const RecordLayout& layout, CTagList& tag)
+RecordRead CTagFileReader::ReadRecord(std::int32_t tagType, int mapBytes, const RecordLayout& layout, CTagList& tag)
 {
+    const auto truncated = [this] {
+        Fail(ReadFault::Truncated);
+        return RecordRead::Failed;
+    };
     tag.tagType = tagType;
     if (layout.hasCategoryAndUseCount) {
         std::uint16_t category = 0;
         if (!m_cursor.U16(category) || !m_cursor.U32(tag.useCount))
-            return Fail(ReadFault::Truncated);
+            return truncated();
         tag.category = category;
     }
     // The group decides the type; the record's own byte is only a copy.
     if (layout.hasTagType && !m_cursor.Skip(1))
-        return Fail(ReadFault::Truncated);
+        return truncated();
 
     std::uint16_t index = 0;
     std::uint8_t dataType = 0;
     std::uint8_t size = 0;
     if (!m_cursor.U16(index) || !m_cursor.U8(tag.ioType) || !m_cursor.U8(dataType) || !m_cursor.U8(size))
-        return Fail(ReadFault::Truncated);
-    if (!IsKnownDataType(dataType))
-        return Fail(ReadFault::DataType);
+        return truncated();
+    // A record of a data type this program does not know is still passed over
+    // whole: its size byte tells the width of its value.
+    const bool unknownType = !IsKnownDataType(dataType);
+    bool refused = unknownType;
     tag.index = index;
-    tag.dataType = TAG_DATA_TYPE(dataType);
+    tag.dataType = refused ? NOTHING : TAG_DATA_TYPE(dataType);
     if (tag.dataType == ASCII_STRING)
         tag.numberOfCharacters = size;
     if (layout.hasIgnoredBytes && !m_cursor.Skip(kIgnoredRecordBytes))
-        return Fail(ReadFault::Truncated);
+        return truncated();
 
     if (tag.IsPlcTag()) {
         if (!m_cursor.Bytes(mapBytes, tag.mapData))
-            return Fail(ReadFault::Truncated);
-        tag.address = m_drivers.ReBuildAddress(tag.PlcNumber(), tag.mapData).value_or(QString());
+            return truncated();
+        if (!refused)
+            tag.address = m_drivers.ReBuildAddress(tag.PlcNumber(), tag.mapData).value_or(QString());
     }
-    if (tagType == TAG_TYPE_EXPRESSION && !ReadExpression(tag, layout.hasCompiledExpressions))
-        return false;
+    bool expressionRefused = false;
+    if (tagType == TAG_TYPE_EXPRESSION && !ReadExpression(tag, layout.hasCompiledExpressions, expressionRefused))
+        return RecordRead::Failed;
+    refused = refused || expressionRefused;
     if (!m_cursor.Text(tag.name))
-        return Fail(ReadFault::Truncated);
-    return !layout.hasInitialValue || ReadInitialValue(tag);
+        return truncated();
+    if (layout.hasInitialValue && !ReadInitialValue(tag, unknownType ? size : -1))
+        return RecordRead::Failed;
+    return refused ? RecordRead::Refused : RecordRead::Read;
 }
 
-bool CTagFileReader::ReadExpression(CTagList& tag, bool compiledWords)
+bool CTagFileReader::ReadExpression(CTagList& tag, bool compiledWords, bool& refused)
 {
     std::uint8_t noWriteTag = 0;
     if (!m_cursor.U8(noWriteTag) || !m_cursor.Text(tag.expressionText))
@@ -400,8 +430,16 @@ bool CTagFileReader::ReadExpression(CTagList& tag, bool compiledWords)
         words.push_back(code);
         if (code == TOKEN_END)
             break;
-        if (code > kHighestTokenCode)
-            return Fail(ReadFault::Token);
+        if (code > kHighestTokenCode) {
+            // How many value words an unknown code has is not known; the list
+            // is passed over up to its 0 word.
+            refused = true;
+            do {
+                if (!m_cursor.U16(code))
+                    return Fail(ReadFault::Truncated);
+            } while (code != TOKEN_END);
+            return true;
+        }
         const int extra = compiledWords && code == TOKEN_IF ? kIfOffsetWords : ExtraWords(code);
         for (int i = 0; i < extra; ++i) {
             std::uint16_t word = 0;
@@ -414,18 +452,17 @@ bool CTagFileReader::ReadExpression(CTagList& tag, bool compiledWords)
     // into the infix words a file keeps, its write tag in front.
     if (compiledWords) {
         ExpressionWords infix;
-        if (!PostfixToInfix(words, infix))
-            return Fail(ReadFault::Token);
+        if (!PostfixToInfix(words, infix)) {
+            refused = true;
+            return true;
+        }
         words = std::move(infix);
     }
     TakeWriteTagPrefix(words, tag);
-    // The marquee takes the compiled form; the file keeps only the words.
-    // Words that do not compile leave it empty, the tag still read.
-    Compile(tag);
     return true;
 }
 
-bool CTagFileReader::ReadInitialValue(CTagList& tag)
+bool CTagFileReader::ReadInitialValue(CTagList& tag, int unknownTypeWidth)
 {
     std::uint8_t hasInitialValue = 0;
     if (!m_cursor.U8(hasInitialValue))
@@ -446,8 +483,10 @@ bool CTagFileReader::ReadInitialValue(CTagList& tag)
         tag.initialString = QString::fromLatin1(end < 0 ? value : value.left(end));
         return true;
     }
-    const qsizetype width = std::min<qsizetype>(FindDataType(tag.dataType)->bytes, tag.initialValue.size());
-    if (!m_cursor.Bytes(width, value))
+    if (unknownTypeWidth >= 0)
+        return m_cursor.Skip(unknownTypeWidth) || Fail(ReadFault::Truncated);
+    const qsizetype valueWidth = std::min<qsizetype>(FindDataType(tag.dataType)->bytes, tag.initialValue.size());
+    if (!m_cursor.Bytes(valueWidth, value))
         return Fail(ReadFault::Truncated);
     std::copy(value.cbegin(), value.cend(), tag.initialValue.begin());
     return true;

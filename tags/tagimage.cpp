@@ -1,7 +1,7 @@
 #include "tags/tagimage.h"
 
-#include "app/showmessage.h"
-#include "platform/littleendian.h"
+#include "base/showmessage.h"
+#include "drivers/api/littleendian.h"
 #include "tags/plcdriverhost.h"
 #include "tags/tagfile.h"
 

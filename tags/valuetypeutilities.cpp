@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 
 namespace {
 

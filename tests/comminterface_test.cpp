@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "app/corvelmarqueeapp.h"
-#include "app/userinteraction.h"
+#include "base/userinteraction.h"
 #include "comm/comminterface.h"
 #include "platform/recordingprogress.h"
 #include "platform/scriptedcommchannel.h"

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/dbutils.h"
+#include "project/projectfilename.h"
 #include "testsupport.h"
 
 namespace {
@@ -171,6 +172,7 @@ protected:
     }
 
     TestApplication m_test;
+    const CDBUtils m_dbUtils{ProjectWorkingSetLayout()};
 };
 
 TEST_F(DbUtilsTest, FullWorkingSetRoundTripsByteForByteUnderAnotherBaseName)
@@ -187,8 +189,8 @@ TEST_F(DbUtilsTest, FullWorkingSetRoundTripsByteForByteUnderAnotherBaseName)
     };
     WriteSet(Path("work/plant.v2.klq"), files);
 
-    ASSERT_TRUE(CDBUtils::CreateSingleFormatFile(Path("work/plant.v2.klq"), Path("out/plant.vlx")));
-    ASSERT_TRUE(CDBUtils::CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), Path("unpacked/copy.klq")));
+    ASSERT_TRUE(m_dbUtils.CreateSingleFormatFile(Path("work/plant.v2.klq"), Path("out/plant.vlx")));
+    ASSERT_TRUE(m_dbUtils.CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), Path("unpacked/copy.klq")));
 
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
     Tree expected;
@@ -208,7 +210,7 @@ TEST_F(DbUtilsTest, ArchiveHoldsOneEntryPerPresentFileNamedByExtension)
     WriteSet(Path("work/plant.klq"), {{QStringLiteral("klq"), "main"}, {QStringLiteral("mtd"), "tags"},
                                       {QStringLiteral("grp"), "groups"}, {QStringLiteral("tmp"), "scratch"},
                                       {QStringLiteral("log"), "log"}});
-    ASSERT_TRUE(CDBUtils::CreateSingleFormatFile(Path("work/plant.klq"), Path("out/plant.vlx")));
+    ASSERT_TRUE(m_dbUtils.CreateSingleFormatFile(Path("work/plant.klq"), Path("out/plant.vlx")));
 
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(Path("out/plant.vlx")).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
@@ -224,7 +226,7 @@ TEST_F(DbUtilsTest, ArchiveHoldsOneEntryPerPresentFileNamedByExtension)
 TEST_F(DbUtilsTest, UnpackMakesTheWorkingSetEqualToTheArchive)
 {
     WriteSet(Path("work/plant.klq"), {{QStringLiteral("klq"), "new main"}, {QStringLiteral("mtd"), "new tags"}});
-    ASSERT_TRUE(CDBUtils::CreateSingleFormatFile(Path("work/plant.klq"), Path("out/plant.vlx")));
+    ASSERT_TRUE(m_dbUtils.CreateSingleFormatFile(Path("work/plant.klq"), Path("out/plant.vlx")));
 
     // A previous working set with every companion, its scratch files and strangers.
     std::map<QString, QByteArray> old;
@@ -235,7 +237,7 @@ TEST_F(DbUtilsTest, UnpackMakesTheWorkingSetEqualToTheArchive)
     WriteSet(Path("unpacked/site.klq"), old);
     WriteWholeFile(Path("unpacked/site2.mtd"), "keep");
 
-    ASSERT_TRUE(CDBUtils::CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), Path("unpacked/site.klq")));
+    ASSERT_TRUE(m_dbUtils.CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), Path("unpacked/site.klq")));
     const Tree expected = {
         {"site.klq", R"(file "new main")"}, {"site.mtd", R"(file "new tags")"}, {"site.tmp", R"(file "keep")"},
         {"site.tmp1", R"(file "keep")"},    {"site.$tr", R"(file "keep")"},     {"site.$ts", R"(file "keep")"},
@@ -252,7 +254,7 @@ TEST_F(DbUtilsTest, UnpackReplacesAPlantedLinkInsteadOfWritingThroughIt)
     WriteWholeFile(Path("out/plant.vlx"),
                    HandMadeZip({{"project.klq", "main"}, {"project.mtd", "tags"}}));
 
-    ASSERT_TRUE(CDBUtils::CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), Path("unpacked/site.klq")));
+    ASSERT_TRUE(m_dbUtils.CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), Path("unpacked/site.klq")));
     EXPECT_EQ(ReadWholeFile(Path("outside/secret")), "secret");
     EXPECT_FALSE(QFileInfo(Path("unpacked/site.mtd")).isSymLink());
     EXPECT_EQ(ReadWholeFile(Path("unpacked/site.mtd")), "tags");
@@ -276,7 +278,7 @@ TEST_P(DbUtilsPackFailureTest, LeavesTheExistingSingleFileAndFolderUntouched)
     WriteWholeFile(Path("out/plant.vlx"), "the previous single file");
     const Tree before = SnapshotTree(Root());
 
-    EXPECT_FALSE(CDBUtils::CreateSingleFormatFile(Path("work/plant.klq"), Path("out/plant.vlx")));
+    EXPECT_FALSE(m_dbUtils.CreateSingleFormatFile(Path("work/plant.klq"), Path("out/plant.vlx")));
 
     EXPECT_EQ(SnapshotTree(Root()), before);
     ASSERT_EQ(Shown().size(), 1);
@@ -308,7 +310,7 @@ TEST_F(DbUtilsTest, PackIntoAMissingFolderFailsWithAMessage)
 {
     WriteSet(Path("work/plant.klq"), {{QStringLiteral("klq"), "main"}});
     const Tree before = SnapshotTree(Root());
-    EXPECT_FALSE(CDBUtils::CreateSingleFormatFile(Path("work/plant.klq"), Path("nowhere/plant.vlx")));
+    EXPECT_FALSE(m_dbUtils.CreateSingleFormatFile(Path("work/plant.klq"), Path("nowhere/plant.vlx")));
     EXPECT_EQ(SnapshotTree(Root()), before);
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("Error M19: Unable to open %1 file.").arg(Path("nowhere/plant.vlx"))});
 }
@@ -428,7 +430,7 @@ TEST_P(DbUtilsArchiveTest, IsUnpackedWholeOrRefusedWithoutTouchingAnything)
     const Tree before = SnapshotTree(Root());
 
     const bool unpacked =
-        CDBUtils::CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), Path("unpacked/site.klq"));
+        m_dbUtils.CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), Path("unpacked/site.klq"));
 
     if (GetParam().accepted) {
         ASSERT_TRUE(unpacked) << Shown().join(QLatin1Char('\n')).toStdString();
@@ -452,13 +454,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, DbUtilsArchiveTest, ::testing::ValuesIn(kArchive
 TEST_F(DbUtilsTest, UnpackOfAMissingFileOrIntoAMissingFolderFails)
 {
     const Tree before = SnapshotTree(Root());
-    EXPECT_FALSE(CDBUtils::CreateProjectFilesFromSingleFileFormat(Path("out/absent.vlx"), Path("unpacked/site.klq")));
+    EXPECT_FALSE(m_dbUtils.CreateProjectFilesFromSingleFileFormat(Path("out/absent.vlx"), Path("unpacked/site.klq")));
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("Error M18: File %1 not found.").arg(Path("out/absent.vlx"))});
 
     m_test.Ui().Clear();
     WriteWholeFile(Path("out/plant.vlx"), HandMadeZip(GoodEntries()));
     const Tree withArchive = SnapshotTree(Root());
-    EXPECT_FALSE(CDBUtils::CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), Path("nowhere/site.klq")));
+    EXPECT_FALSE(m_dbUtils.CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), Path("nowhere/site.klq")));
     EXPECT_EQ(SnapshotTree(Root()), withArchive);
     ASSERT_EQ(Shown().size(), 1);
     EXPECT_TRUE(Shown().front().startsWith(QStringLiteral("Error M19: Unable to open "))) << Shown().front().toStdString();
@@ -483,12 +485,12 @@ TEST_F(DbUtilsTest, RemoveDeletesExactlyTheWorkingSetAndScratchFiles)
         strangers[name] = Describe("s");
     }
 
-    EXPECT_TRUE(CDBUtils::RemoveSingleFileFornmatTempFiles(Path("work/plant.klq")));
+    EXPECT_TRUE(m_dbUtils.RemoveSingleFileFornmatTempFiles(Path("work/plant.klq")));
     EXPECT_EQ(SnapshotTree(Path("work")), strangers);
     EXPECT_TRUE(Shown().isEmpty());
 
     // Nothing left to remove is no failure.
-    EXPECT_TRUE(CDBUtils::RemoveSingleFileFornmatTempFiles(Path("work/plant.klq")));
+    EXPECT_TRUE(m_dbUtils.RemoveSingleFileFornmatTempFiles(Path("work/plant.klq")));
     EXPECT_TRUE(Shown().isEmpty());
 }
 
@@ -502,13 +504,13 @@ TEST_F(DbUtilsTest, AFolderInPlaceOfACompanionIsReportedAndTheOldSetStays)
     WriteWholeFile(Path("out/plant.vlx"), HandMadeZip(GoodEntries()));
     const Tree before = SnapshotTree(Path("unpacked"));
 
-    EXPECT_FALSE(CDBUtils::CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), Path("unpacked/site.klq")));
+    EXPECT_FALSE(m_dbUtils.CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), Path("unpacked/site.klq")));
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("Error M20: Unable to delete %1 file.").arg(Path("unpacked/site.grp"))});
     EXPECT_EQ(SnapshotTree(Path("unpacked")), before);
 
     m_test.Ui().Clear();
     WriteSet(Path("unpacked/site.klq"), {{QStringLiteral("klq"), "main"}, {QStringLiteral("mad"), "messages"}});
-    EXPECT_FALSE(CDBUtils::RemoveSingleFileFornmatTempFiles(Path("unpacked/site.klq")));
+    EXPECT_FALSE(m_dbUtils.RemoveSingleFileFornmatTempFiles(Path("unpacked/site.klq")));
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("Error M20: Unable to delete %1 file.").arg(Path("unpacked/site.grp"))});
     const Tree onlyTheFolder = {{"site.grp", "folder"}, {"site.grp/inner", "folder"}};
     EXPECT_EQ(SnapshotTree(Path("unpacked")), onlyTheFolder);
@@ -526,7 +528,7 @@ TEST_F(DbUtilsTest, PackRefusesATargetThatIsOneOfTheSetsOwnFiles)
     for (const char* target : targets) {
         SCOPED_TRACE(target);
         m_test.Ui().Clear();
-        EXPECT_FALSE(CDBUtils::CreateSingleFormatFile(Path("work/plant.klq"), Path(target)));
+        EXPECT_FALSE(m_dbUtils.CreateSingleFormatFile(Path("work/plant.klq"), Path(target)));
         EXPECT_EQ(Shown(), QStringList{QStringLiteral("Invalid arguments!")});
         EXPECT_EQ(SnapshotTree(Root()), before);
     }
@@ -542,12 +544,29 @@ TEST_F(DbUtilsTest, UnusableMainPathsAreRefusedByEveryCall)
     const QString unusable[] = {QString(), Path("work/"), Path("work/plant.mtd"), Path("work/plant.tmp1")};
     for (const QString& mainPath : unusable) {
         m_test.Ui().Clear();
-        EXPECT_FALSE(CDBUtils::CreateSingleFormatFile(mainPath, Path("out/plant.vlx"))) << mainPath.toStdString();
-        EXPECT_FALSE(CDBUtils::CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), mainPath));
-        EXPECT_FALSE(CDBUtils::RemoveSingleFileFornmatTempFiles(mainPath));
+        EXPECT_FALSE(m_dbUtils.CreateSingleFormatFile(mainPath, Path("out/plant.vlx"))) << mainPath.toStdString();
+        EXPECT_FALSE(m_dbUtils.CreateProjectFilesFromSingleFileFormat(Path("out/plant.vlx"), mainPath));
+        EXPECT_FALSE(m_dbUtils.RemoveSingleFileFornmatTempFiles(mainPath));
         EXPECT_EQ(Shown(), QStringList(3, QStringLiteral("Invalid arguments!"))) << mainPath.toStdString();
         EXPECT_EQ(SnapshotTree(Root()), before) << mainPath.toStdString();
     }
+}
+
+// The packing knows no project: any layout's files round-trip, and only they
+// are packed or removed.
+TEST_F(DbUtilsTest, AnyLayoutIsPackedUnpackedAndRemovedByItsOwnExtensions)
+{
+    const CDBUtils dbUtils(CWorkingSetLayout{QStringLiteral(".main"), {QStringLiteral(".one"), QStringLiteral(".two")},
+                                             {QStringLiteral(".scr")}});
+    WriteSet(Path("work/set.main"), {{QStringLiteral("main"), "M"}, {QStringLiteral("two"), "2"},
+                                     {QStringLiteral("scr"), "S"}, {QStringLiteral("klq"), "stranger"}});
+    ASSERT_TRUE(dbUtils.CreateSingleFormatFile(Path("work/set.main"), Path("out/set.pack")));
+    ASSERT_TRUE(dbUtils.CreateProjectFilesFromSingleFileFormat(Path("out/set.pack"), Path("unpacked/copy.main")));
+    EXPECT_EQ(SnapshotTree(Path("unpacked")), (Tree{{"copy.main", Describe("M")}, {"copy.two", Describe("2")}}));
+
+    ASSERT_TRUE(dbUtils.RemoveSingleFileFornmatTempFiles(Path("work/set.main")));
+    EXPECT_EQ(SnapshotTree(Path("work")), (Tree{{"set.klq", Describe("stranger")}}));
+    EXPECT_TRUE(Shown().isEmpty());
 }
 
 }  // namespace

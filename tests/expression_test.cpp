@@ -198,9 +198,40 @@ TEST(Expression, WordsGiveConstantTextsBack)
     QStringList texts;
     for (const COpratOprand& node : nodes)
         texts << node.constantText;
-    EXPECT_EQ(texts, (QStringList{"$1F", "#10", "#200000", "$0FFFF", "-1", "2147483648",
-                                  CValueTypeUtilities(FLOATING_PT_32).ValueToText(0x3FC00000u)}));
+    EXPECT_EQ(texts, (QStringList{"$1F", "#10", "#200000", "$0FFFF", "-1", "2147483648", "1.5"}));
     EXPECT_EQ(ToWords(nodes), words);
+}
+
+// A float constant comes back from its words as the shortest text that reads
+// back as the same value, with its point and without an exponent, so that the
+// text tokenizes to the same words again.
+TEST(Expression, FloatConstantsKeepTheirPrecisionAsText)
+{
+    struct Case {
+        std::uint32_t word;  // the IEEE single of the value
+        const char* text;
+    };
+    const Case cases[] = {
+        {0x33D6BF95u, "0.0000001"},        // 1e-7
+        {0x3DCCCCCDu, "0.1"},
+        {0x3FC00000u, "1.5"},
+        {0x40000000u, "2.0"},
+        {0x47F12066u, "123456.8"},
+        {0x501502F9u, "10000000000.0"},    // 1e10, the largest a text may give
+        {0x00000000u, "0.0"},
+        {0x3F9E0610u, "1.23456"},
+    };
+    const CTagDatabase database = Database();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ExpressionWords words{35, std::uint16_t(c.word & 0xFFFF), std::uint16_t(c.word >> 16), 0};
+        OpratOprandList nodes;
+        ASSERT_TRUE(FromWords(words, nodes));
+        ASSERT_EQ(nodes.size(), 1u);
+        EXPECT_EQ(nodes[0].constantText, QString::fromLatin1(c.text));
+        // Typed again, the text gives the same words.
+        EXPECT_EQ(ToWords(Nodes(QString::fromLatin1(c.text), database)), words);
+    }
 }
 
 TEST(Expression, BadWordListsAreRefused)

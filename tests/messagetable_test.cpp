@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/messageids.h"
-#include "app/messagetable.h"
+#include "base/messageids.h"
+#include "base/messagetable.h"
 
 namespace {
 

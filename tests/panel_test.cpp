@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "platform/panel.h"
 #include "platform/plcutils.h"
@@ -50,7 +52,7 @@ TEST(Panel, CompareRevisionsOrdersLetterThenNumber)
     };
     const CPanel panel(1);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string{c.a} + std::to_string(c.a2) + " vs " + c.b + std::to_string(c.b2));
+        SCOPED_TRACE(testing::Message() << c.a << int{c.a2} << " vs " << c.b << int{c.b2});
         EXPECT_EQ(panel.CompareRevisions(c.a, c.a2, c.b, c.b2), c.expected);
     }
 }
@@ -134,6 +136,24 @@ TEST(PlcUtils, TemporaryFileNamesAreFreshFiles)
     EXPECT_TRUE(QFileInfo::exists(first));
     QFile::remove(first);
     QFile::remove(second);
+}
+
+TEST(PlcUtils, TemporaryFilesGoIntoTheFolderGiven)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = CPlcUtils(folder.path()).GetTemporaryFileName(QStringLiteral("rd"));
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(QFileInfo(name).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+}
+
+TEST(PlcUtils, HelpTopicZeroShowsTheContents)
+{
+    std::vector<int> shown;
+    const CPlcUtils utils;
+    utils.DisplayContextSensitiveHelp(0, [&shown](int topic) { shown.push_back(topic); });
+    utils.DisplayContextSensitiveHelp(42, [&shown](int topic) { shown.push_back(topic); });
+    EXPECT_EQ(shown, (std::vector<int>{kHelpContentsTopic, 42}));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/corvelmarqueeapp.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
+#include "drivers/api/plcattributefile.h"
 #include "platform/plcdriverfile.h"
 #include "platform/recordingprogress.h"
 #include "project/projectfilename.h"
@@ -283,6 +286,96 @@ TEST_F(PlcDriverTest, ChangingThePlcMakesTheTagsTheNewDriverRefusesInternal)
     // The attribute file now belongs to the new driver.
     EXPECT_EQ(ReadWholeFile(Drivers().AtrPath(1)).mid(4, 2), QByteArray("\x01\x01", 2));
     ASSERT_TRUE(App().SaveProject());
+}
+
+// A change of PLC that fails part way leaves the project exactly as it was:
+// the old driver loaded, its attribute file, the tags and their map data.
+TEST_F(PlcDriverTest, AFailedChangeOfPlcPutsEverythingBack)
+{
+    const QString qzEther = QStringLiteral("QZEther configuration incomplete (P03)");
+    const QString missing = QStringLiteral("new driver does not load (M12)");
+    for (const QString& what : {qzEther, missing}) {
+        SCOPED_TRACE(what.toStdString());
+        const QString file = m_test.Path(QStringLiteral("documents/%1.vlx").arg(what == qzEther ? 1 : 2));
+        ASSERT_TRUE(App().OpenProjectFile(file, kModbusRtu));
+        App().Tags().Append(PlcTag(1, QStringLiteral("LEVEL"), QStringLiteral("40001")));
+        // Settings of the user's own in the attribute file.
+        std::optional<PlcAttributeFile> atr = PlcAttributeFile::Parse(ReadWholeFile(Drivers().AtrPath(1)));
+        ASSERT_TRUE(atr);
+        atr->body[1] = 17;
+        WriteWholeFile(Drivers().AtrPath(1), atr->Bytes());
+        const QByteArray atrBefore = ReadWholeFile(Drivers().AtrPath(1));
+        const CTagDatabase tagsBefore = App().Tags();
+
+        PLC_DLL_LIST target = Installed(what == qzEther ? PlcIdentifier{0x21, 0x01} : kDf1);
+        if (what == qzEther)
+            WriteWholeFile(Drivers().ConfigurationPath(), "not a configuration");
+        else
+            target.libraryPath = ProgramPath(QStringLiteral("PLC_DLLs/gone.so"));
+        Ui().Clear();
+        Ui().QueueAnswers({MessageBoxButton::Yes});
+        EXPECT_FALSE(App().ChangeProjectPlc(1, target));
+
+        ASSERT_FALSE(Ui().ShownTexts().isEmpty());
+        EXPECT_EQ(Ui().ShownTexts().last(), what == qzEther
+                                                ? MessageText(IDS_ERR_P03_CONFIGURATION_INCOMPLETE)
+                                                : MessageText(IDS_ERR_M12_UNABLE_TO_LOAD, QStringLiteral("gone.so")));
+        EXPECT_EQ(Drivers().Identifier(1), kModbusRtu);
+        EXPECT_TRUE(Drivers().IsDriverLoaded(1));
+        EXPECT_EQ(Drivers().MapBytesPerTag(1), Installed(kModbusRtu).MapBytesPerTag());
+        EXPECT_EQ(ReadWholeFile(Drivers().AtrPath(1)), atrBefore);
+        EXPECT_TRUE(App().Tags() == tagsBefore);
+        // The old driver still works on the tags.
+        EXPECT_EQ(Drivers().ReBuildAddress(1, App().Tags().Tags()[0].mapData), QStringLiteral("400001"));
+        Ui().Clear();
+        App().TagsModified = true;
+        ASSERT_TRUE(App().SaveProject()) << Ui().ShownTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(ReadWholeFile(Drivers().AtrPath(1)), atrBefore);
+        ASSERT_TRUE(App().CloseProject());
+    }
+}
+
+// A data type the driver refuses at an address is caught when the address is
+// placed for the tag, and a save that meets one names the tag.
+TEST_F(PlcDriverTest, ADataTypeTheDriverRefusesIsCaughtAndTheTagNamed)
+{
+    ASSERT_TRUE(App().OpenProjectFile(UserFile(), kModbusRtu));
+    // A holding register holds no DISCRETE value; a bit of it does.
+    CTagList alarm = PlcTag(1, QStringLiteral("ALARM"), QStringLiteral("40001"), 1, DISCRETE);
+    EXPECT_FALSE(Drivers().IsDataTypeAllowed(1, DISCRETE, alarm.mapData, alarm.ValueWidth()));
+    EXPECT_TRUE(Drivers().IsDataTypeAllowed(1, UNSIGNED_INT_16, alarm.mapData, 2));
+    Ui().Clear();
+    EXPECT_FALSE(Drivers().PlaceTagAddress(alarm, false).has_value());
+    EXPECT_EQ(Ui().ShownTexts(), QStringList{MessageText(IDS_ERR_P05_DATA_TYPE_REFUSED, QStringLiteral("Modbus RTU"),
+                                                         QStringLiteral("Discrete"), QStringLiteral("400001"),
+                                                         QStringLiteral("ALARM"))});
+    CTagList bit = alarm;
+    bit.address = QStringLiteral("40001.3");
+    Ui().Clear();
+    const std::optional<PlacedAddress> placed = Drivers().PlaceTagAddress(bit, false);
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_TRUE(Ui().ShownTexts().isEmpty());
+
+    // One that got in all the same stops the save, by name.
+    App().Tags().Append(alarm);
+    const QString tagFile = GetProjectFileName(App().CurrentProjectPath(), ProjectFileType::TAG_DATABASE);
+    const QByteArray before = ReadWholeFile(tagFile);
+    Ui().Clear();
+    App().TagsModified = true;
+    EXPECT_FALSE(App().SaveProject());
+    EXPECT_EQ(Ui().ShownTexts(), QStringList{MessageText(IDS_ERROR_FORMING_RTA_ATTRIBUTES_FOR_TAG,
+                                                         QStringLiteral("ALARM"), QStringLiteral("400001"))});
+    EXPECT_EQ(ReadWholeFile(tagFile), before);
+
+    // Converted onto the driver again, the tag is named and made internal,
+    // and the project saves.
+    Ui().Clear();
+    ASSERT_TRUE(App().ChangeProjectPlc(1, Installed(kModbusRtu)));
+    EXPECT_EQ(Ui().ShownTexts(), QStringList{MessageText(IDS_ERR_P05_DATA_TYPE_REFUSED, QStringLiteral("Modbus RTU"),
+                                                         QStringLiteral("Discrete"), QStringLiteral("400001"),
+                                                         QStringLiteral("ALARM"))});
+    EXPECT_EQ(App().Tags().FindTagByName(QStringLiteral("ALARM"))->tagType, TAG_TYPE_INTERNAL);
+    EXPECT_TRUE(App().SaveProject());
 }
 
 TEST_F(PlcDriverTest, ConvertingToADriverOfTheSameLanguageKeepsTheTagsItAccepts)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/corvelmarqueeapp.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "platform/dbutils.h"
 #include "project/projectfilename.h"
 #include "project/projectfilescopy.h"
@@ -159,7 +161,7 @@ TEST_F(ProjectLifecycleTest, AnOldProjectAsksBeforeItIsConverted)
     QByteArray main = ReadWholeFile(App().CurrentProjectPath());
     main[46] = 1;
     WriteWholeFile(App().CurrentProjectPath(), main);
-    ASSERT_TRUE(CDBUtils::CreateSingleFormatFile(App().CurrentProjectPath(), UserFile()));
+    ASSERT_TRUE(CDBUtils(ProjectWorkingSetLayout()).CreateSingleFormatFile(App().CurrentProjectPath(), UserFile()));
     App().MessagesModified = false;
     ASSERT_TRUE(App().CloseProject());
 
@@ -395,3 +397,89 @@ TEST_F(ProjectLifecycleTest, ClosingReturnsToOfflineAndTheTitleDropsOnline)
 }
 
 }  // namespace
+
+// A tag database whose file the editor reads, spoilt by hand inside the
+// user's single file.
+class DamagedTagFileTest : public ProjectLifecycleTest {
+protected:
+    static CTagList Internal(std::uint32_t index, const char* name)
+    {
+        CTagList tag;
+        tag.index = index;
+        tag.name = QString::fromLatin1(name);
+        tag.tagType = TAG_TYPE_INTERNAL;
+        tag.dataType = UNSIGNED_INT_16;
+        tag.hasInitialValue = true;
+        tag.initialValue = {7, 0, 0, 0};
+        return tag;
+    }
+
+    // LEVEL and SPEED, saved into the user's file; returns the tag file's bytes.
+    QByteArray MakeTwoTagProject()
+    {
+        EXPECT_TRUE(App().OpenProjectFile(UserFile()));
+        App().Tags().Append(Internal(1, "LEVEL"));
+        App().Tags().Append(Internal(2, "SPEED"));
+        App().TagsModified = true;
+        EXPECT_TRUE(App().SaveProject());
+        const QByteArray tags =
+            ReadWholeFile(GetProjectFileName(App().CurrentProjectPath(), ProjectFileType::TAG_DATABASE));
+        EXPECT_TRUE(App().CloseProject());
+        return tags;
+    }
+
+    // Puts tags into the user's file in place of its tag database.
+    void ReplaceTagFile(const QByteArray& tags)
+    {
+        const QString scratch = m_test.Path(QStringLiteral("scratch/plant.klq"));
+        QDir().mkpath(QFileInfo(scratch).path());
+        ASSERT_TRUE(CDBUtils(ProjectWorkingSetLayout()).CreateProjectFilesFromSingleFileFormat(UserFile(), scratch));
+        WriteWholeFile(GetProjectFileName(scratch, ProjectFileType::TAG_DATABASE), tags);
+        ASSERT_TRUE(CDBUtils(ProjectWorkingSetLayout()).CreateSingleFormatFile(scratch, UserFile()));
+    }
+};
+
+// Header (17 bytes), then LEVEL's record: its data type is byte 10 of it.
+constexpr qsizetype kLevelDataTypeOffset = 17 + 10;
+
+TEST_F(DamagedTagFileTest, ARecordTheReaderRefusesCostsOnlyThatTag)
+{
+    QByteArray tags = MakeTwoTagProject();
+    ASSERT_EQ(tags.mid(17 + 12, 6), QByteArray("LEVEL\0", 6));
+    tags[kLevelDataTypeOffset] = char(13);
+    ReplaceTagFile(tags);
+    m_test.Ui().Clear();
+
+    ASSERT_TRUE(App().OpenProjectFile(UserFile()));
+    EXPECT_EQ(m_test.Ui().ShownTexts(), QStringList{MessageText(IDS_ERR_T20_TAG_RECORD_SKIPPED, QStringLiteral("LEVEL"))});
+    ASSERT_EQ(App().Tags().Size(), 1);
+    EXPECT_EQ(App().Tags().Tags()[0].name, QStringLiteral("SPEED"));
+    // The next save keeps what was read, not an empty database.
+    App().TagsModified = true;
+    ASSERT_TRUE(App().SaveProject());
+    ASSERT_TRUE(App().CloseProject());
+    ASSERT_TRUE(App().OpenProjectFile(UserFile()));
+    ASSERT_EQ(App().Tags().Size(), 1);
+    EXPECT_EQ(App().Tags().Tags()[0].name, QStringLiteral("SPEED"));
+}
+
+TEST_F(DamagedTagFileTest, ATagFileThatCannotBeReadStopsTheOpenAndLeavesNothingBehind)
+{
+    const QByteArray tags = MakeTwoTagProject();
+    for (const QByteArray& spoilt : {tags.left(10), QByteArray()}) {
+        SCOPED_TRACE(spoilt.size());
+        ReplaceTagFile(spoilt);
+        const QByteArray userFile = ReadWholeFile(UserFile());
+        m_test.Ui().Clear();
+
+        EXPECT_FALSE(App().OpenProjectFile(UserFile()));
+        EXPECT_EQ(m_test.Ui().ShownTexts(),
+                  (QStringList{MessageText(IDS_ERR_T10_UNABLE_TO_OPEN_TAG_DATABASE),
+                               MessageText(IDS_ERR_T21_TAG_FILE_UNREADABLE, QStringLiteral("plant.mtd"))}));
+        EXPECT_FALSE(App().IsProjectOpen());
+        EXPECT_EQ(ReadWholeFile(UserFile()), userFile);
+        // The unpacked working set went with the failed open.
+        EXPECT_FALSE(QFileInfo::exists(App().TempFolder() + QStringLiteral("plant.klq")));
+        EXPECT_FALSE(QFileInfo::exists(App().TempFolder() + QStringLiteral("plant.mtd")));
+    }
+}

@@ -8,14 +8,14 @@
 #include <memory>
 #include <gtest/gtest.h>
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "comm/downloadedproject.h"
 #include "comm/programimage.h"
 #include "comm/projectreader.h"
 #include "marqueetransferfixture.h"
 #include "platform/dbutils.h"
-#include "platform/plcattributefile.h"
+#include "drivers/api/plcattributefile.h"
 #include "project/marqueecomgroup.h"
 #include "project/projectfilename.h"
 #include "tags/expressioncompiler.h"
@@ -439,6 +439,92 @@ TEST(ReadBackAttributeBody, TakesOffTheHeaderAndEitherLengthForm)
               QByteArray("abc"));
     EXPECT_FALSE(ReadBackAttributeBody(header + B({0x05})));
     EXPECT_FALSE(ReadBackAttributeBody(header + B({0x00, 0x00, 0x09})));
+}
+
+// Settings the user keeps in a driver's attribute file belong to the project:
+// a save, a reopen, a write to the marquee and a read back all keep them.
+TEST_F(ProjectReadTest, AttributeFileSettingsSurviveSaveReopenWriteAndReadBack)
+{
+    struct Case {
+        const char* what;
+        PlcIdentifier driver;
+        const char* address;
+        qsizetype bodyOffset;  // a byte of the body the user changed
+        char value;
+    };
+    const Case cases[] = {
+        {"Modbus RTU slave address", kModbusRtu, "40001", 1, 17},
+        {"DF1 station address", kDf1, "N7:0", 1, 9},
+        {"ControlLogix station IP, third octet", {0x01, 0x20}, "1>Speed", 4, 77},
+        {"QZEther node IP, third octet", {0x21, 0x01}, "1:40001", 4, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningSim sim({});
+        UseSim(sim);
+        App().SetDeviceType(kOndrel);
+        const QString file = m_test.Path(QStringLiteral("documents/%1.vlx").arg(c.driver[0] * 256 + c.driver[1]));
+        ASSERT_TRUE(App().OpenProjectFile(file, c.driver));
+        CPlcDriverManager& drivers = App().PlcDrivers();
+        if (drivers.NeedsConfiguration()) {
+            ASSERT_TRUE(drivers.InitializeConfiguration());
+        }
+        const CTagList speed = Plc(1, "SPEED", UNSIGNED_INT_16, 1, QString::fromLatin1(c.address));
+        App().Tags().Append(speed);
+        const auto bodyByte = [&drivers, &c]() -> int {
+            const std::optional<PlcAttributeFile> atr = PlcAttributeFile::Parse(ReadWholeFile(drivers.AtrPath(1)));
+            return atr && atr->body.size() > c.bodyOffset ? int(atr->body[c.bodyOffset]) : -1;
+        };
+        std::optional<PlcAttributeFile> atr = PlcAttributeFile::Parse(ReadWholeFile(drivers.AtrPath(1)));
+        ASSERT_TRUE(atr);
+        ASSERT_GT(atr->body.size(), c.bodyOffset);
+        ASSERT_NE(atr->body[c.bodyOffset], c.value);
+        atr->body[c.bodyOffset] = c.value;
+        WriteWholeFile(drivers.AtrPath(1), atr->Bytes());
+
+        App().TagsModified = true;
+        ASSERT_TRUE(App().SaveProject()) << Joined(Shown());
+        EXPECT_EQ(bodyByte(), c.value) << "save";
+        ASSERT_TRUE(App().CloseProject());
+        ASSERT_TRUE(App().OpenProjectFile(file)) << Joined(Shown());
+        EXPECT_EQ(bodyByte(), c.value) << "reopen";
+
+        m_test.Ui().QueueAnswers({MessageBoxButton::No});
+        ASSERT_TRUE(Write().success) << Joined(Shown());
+        ASSERT_TRUE(App().CloseProject());
+        ASSERT_TRUE(DownloadAndOpen()) << Joined(Shown());
+        EXPECT_EQ(bodyByte(), c.value) << "read back";
+        ASSERT_NE(App().Tags().FindTagByIndex(1), nullptr);
+        EXPECT_EQ(App().Tags().FindTagByIndex(1)->address, speed.address);
+        ASSERT_TRUE(App().CloseProject());
+        m_test.Ui().Clear();
+    }
+}
+
+// An expression tag without compiled words (its words did not compile when
+// the file was read) stops a write before the marquee is touched.
+TEST_F(ProjectReadTest, AnUncompiledExpressionStopsTheWriteBeforeTheMarqueeIsCleared)
+{
+    RunningSim sim({});
+    UseSim(sim);
+    App().SetDeviceType(kOndrel);
+    ASSERT_TRUE(App().OpenProjectFile(ProjectFile(), kModbusRtu));
+    SeedMarquee();
+    App().Tags().Append(Internal(1, "LIMIT", SIGNED_INT_16));
+    CTagList broken = Expression(2, "BROKEN", QStringLiteral("LIMIT + 1"), 0);
+    broken.operandWords = {26, 1, 2, 27, 1};  // LIMIT ) 1
+    ASSERT_FALSE(Compile(broken));
+    broken.compiledExpression.clear();
+    App().Tags().Append(broken);
+    m_test.Ui().Clear();
+
+    const ProjectWriteResult result = Write();
+
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(Shown(), QStringList{MessageText(IDS_ERR_E10_EXPRESSION_NOT_COMPILED, QStringLiteral("BROKEN"))});
+    EXPECT_TRUE(m_status.isEmpty()) << Joined(m_status);
+    // The marquee still runs what it had.
+    EXPECT_EQ(MarqueeMessages(false), std::vector<quint16>{900});
 }
 
 }  // namespace

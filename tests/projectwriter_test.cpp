@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/messageids.h"
-#include "app/showmessage.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "comm/commerrortable.h"
 #include "comm/marqueeinfo.h"
 #include "marqueetransferfixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "testsupport.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "fakeplcdriverhost.h"
 #include "tags/tagdatabase.h"
 #include "tags/expressioncompiler.h"
@@ -367,7 +367,7 @@ TEST_F(TagFileTest, FailedWritesLeaveTheOldFileAndSayWhy)
          {}},
         {"driver refuses a tag",
          [](CTagDatabase&, CFakePlcDriverHost& drivers) { drivers.FailFormAt(1); },
-         MessageText(IDS_ERROR_FORMING_RTA_ATTRIBUTES),
+         MessageText(IDS_ERROR_FORMING_RTA_ATTRIBUTES_FOR_TAG, QStringLiteral("LAMP"), QStringLiteral("X1:0")),
          {QStringLiteral("Reset 1"), QStringLiteral("Form 1 X1:0 0 010203 1")}},
     };
     const QByteArray old("old contents");
@@ -644,15 +644,6 @@ TEST_F(TagFileTest, BadInputShowsItsMessageAndLeavesTheDatabase)
         {"last name without its 0 byte",
          [](SmallFile& f) { f.sum = f.sum.left(f.sum.size() - 2); },
          t10},
-        {"undefined data type",
-         [](SmallFile& f) { f.msg[kDataTypeOffset] = 13; },
-         MessageText(IDS_ERR_T08_UNABLE_TO_GET_DATATYPE)},
-        {"undefined data type of an expression tag",
-         [](SmallFile& f) { f.sum[kDataTypeOffset] = char(0xFF); },
-         MessageText(IDS_ERR_T08_UNABLE_TO_GET_DATATYPE)},
-        {"operand code above 40",
-         [](SmallFile& f) { f.sum[kSumPlusWordOffset] = 41; },
-         MessageText(IDS_ERR_E03_UNKNOWN_TOKEN)},
         {"map bytes disagree with the driver",
          [](SmallFile& f) { f.header[11] = 4; },
          MessageText(IDS_ERR_T16_NO_MAP_DATA, "site.mtd")},
@@ -667,6 +658,56 @@ TEST_F(TagFileTest, BadInputShowsItsMessageAndLeavesTheDatabase)
         EXPECT_TRUE(database == Sentinel());
         EXPECT_EQ(Shown(), QStringList{c.message});
     }
+}
+
+// One record the reader refuses costs that tag only: it is named, passed over
+// whole, and the tags around it load as written.
+TEST_F(TagFileTest, ARefusedRecordIsSkippedByNameAndTheOthersLoad)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SmallFile&)> spoil;
+        const char* skipped;
+    };
+    const Case cases[] = {
+        {"undefined data type, its initial value passed over by its size byte",
+         [](SmallFile& f) { f.msg[kDataTypeOffset] = 13; }, "MSG"},
+        {"undefined data type of an expression tag", [](SmallFile& f) { f.sum[kDataTypeOffset] = char(0xFF); },
+         "SUM"},
+        {"operand code above 40", [](SmallFile& f) { f.sum[kSumPlusWordOffset] = 41; }, "SUM"},
+        {"undefined data type of the first record", [](SmallFile& f) { f.motor[kDataTypeOffset] = 99; }, "MOTOR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_test.Ui().Clear();
+        SmallFile file;
+        c.spoil(file);
+        CTagDatabase database = Sentinel();
+        ASSERT_TRUE(CTagFile::ReadTagBytes(database, file.All(), false, m_drivers, QStringLiteral("site.mtd")));
+        EXPECT_EQ(Shown(), QStringList{MessageText(IDS_ERR_T20_TAG_RECORD_SKIPPED, QString::fromLatin1(c.skipped))});
+        std::vector<CTagList> expected;
+        for (const CTagList& tag : {Motor(), Msg(), Lamp(), Sum()})
+            if (tag.name != QLatin1String(c.skipped))
+                expected.push_back(tag);
+        ExpectSameTags(database, expected);
+    }
+}
+
+// Words that do not compile keep their tag, named, without compiled words: the
+// user can mend it, and a write refuses it until then.
+TEST_F(TagFileTest, AnExpressionThatDoesNotCompileIsNamedAndKeptUncompiled)
+{
+    SmallFile file;
+    // The "+" of SUM becomes a ")" that no "(" opens.
+    file.sum[kSumPlusWordOffset] = 2;
+    CTagDatabase database;
+    ASSERT_TRUE(CTagFile::ReadTagBytes(database, file.All(), false, m_drivers));
+    EXPECT_EQ(Shown(), QStringList{MessageText(IDS_ERR_E10_EXPRESSION_NOT_COMPILED, QStringLiteral("SUM"))});
+    ASSERT_EQ(database.Size(), 4);
+    const CTagList* sum = database.FindTagByName(QStringLiteral("SUM"));
+    ASSERT_NE(sum, nullptr);
+    EXPECT_TRUE(sum->compiledExpression.isEmpty());
+    EXPECT_EQ(sum->operandWords, (QList<std::uint16_t>{26, 5, 2, 27, 1}));
 }
 
 // Every record is needed, so a file cut anywhere is refused with T10.

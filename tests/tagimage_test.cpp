@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "fakeplcdriverhost.h"
 #include "tags/tagdatabase.h"
 #include "tags/tagimage.h"

@@ -31,7 +31,7 @@ QString MakeOrphan(const QString& parent, const QString& name, const QString& si
     const QString folder = parent + QStringLiteral("/vellix-work-") + name + QLatin1Char('/');
     QDir().mkpath(folder);
     if (QFileInfo::exists(singleFilePath))
-        CDBUtils::CreateProjectFilesFromSingleFileFormat(singleFilePath, folder + mainName);
+        CDBUtils(ProjectWorkingSetLayout()).CreateProjectFilesFromSingleFileFormat(singleFilePath, folder + mainName);
     WriteWholeFile(folder + QStringLiteral("project.txt"),
                    "main=" + mainName.toUtf8() + "\nproject=" + singleFilePath.toUtf8() + "\n");
     WriteWholeFile(parent + QStringLiteral("/vellix-work-") + name + QStringLiteral(".lock"),

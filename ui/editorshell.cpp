@@ -5,7 +5,7 @@
 #include <QShortcut>
 
 #include "app/corvelmarqueeapp.h"
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 #include "platform/plcutils.h"
 #include "ui/helpwindow.h"
 #include "ui/kldproview.h"

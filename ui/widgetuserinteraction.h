@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/userinteraction.h"
+#include "base/userinteraction.h"
 
 // Shows every message in a modal message box over the active window.
 class CWidgetUserInteraction final : public CUserInteraction {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "common/drivertext.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 // The buffer handling every driver's ValidatePlc and ReBuildAddress share,
 // over the driver's own address steps. Address buffers are VX_PLC_ADDRESS_MAX

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "common/driveridentity.h"
-#include "platform/plcattributefile.h"
+#include "drivers/api/plcattributefile.h"
 
 // A driver's PLC attribute file (".atr" / ".ats"), framed as the editor reads
-// it (platform/plcattributefile.h).
+// it (drivers/api/plcattributefile.h).
 namespace vxdriver {
 
 using AtrFile = PlcAttributeFile;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 // How the editor's device tables and the marquee know a driver: what its
 // PlcDetails export reports. Each driver declares one, as a constant.

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstddef>
 
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 // Marks a function as one of the driver's C exports.
 #define VX_DRIVER_EXPORT extern "C" __attribute__((visibility("default")))

@@ -1,7 +1,7 @@
 #include "controllogix/clxaddress.h"
 
 #include "controllogix/clxmapdata.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 namespace clx {
 

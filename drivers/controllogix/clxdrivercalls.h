@@ -4,7 +4,7 @@
 
 // The buffer-level work behind the plug-in's address exports, kept with the
 // address language so that it is tested without loading the plug-in. Buffers
-// follow tags/plcdriverapi.h: addresses VX_PLC_ADDRESS_MAX bytes, map data
+// follow drivers/api/plcdriverapi.h: addresses VX_PLC_ADDRESS_MAX bytes, map data
 // ClxMapData::kSize bytes.
 namespace clx {
 

@@ -73,9 +73,15 @@ VX_DRIVER_EXPORT const char* GetAttrString(void)
     return text.constData();
 }
 
+// The station-to-IP map is the user's: an intact file of this driver is kept
+// as it is, and only a missing or foreign one gets the default station.
 VX_DRIVER_EXPORT int CreateAtrFileWithDefaultAttributes(const char* atrPath)
 {
-    return atrPath && clx::ClxAttributes::Defaults().Write(PathOf(atrPath)) ? 1 : 0;
+    if (atrPath == nullptr)
+        return 0;
+    if (clx::ClxAttributes::Read(PathOf(atrPath)))
+        return 1;
+    return clx::ClxAttributes::Defaults().Write(PathOf(atrPath)) ? 1 : 0;
 }
 
 VX_DRIVER_EXPORT int IsAtrFileMatchingWithPLCDll(const char* atrPath)

@@ -1,6 +1,6 @@
 #include "df1/df1datatypes.h"
 
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 namespace vxdf1 {
 

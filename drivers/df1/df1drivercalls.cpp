@@ -37,6 +37,12 @@ int AddTagToPlan(Df1PollPlan& plan, const unsigned char* mapData, int dataType, 
     return 1;
 }
 
+int IsMapDataTypeAllowed(const unsigned char* mapData, int dataType, int valueWidth)
+{
+    const std::optional<Df1Address> decoded = DecodeMapData(mapData, kMapBytes);
+    return decoded && ElementsFor(*decoded, dataType, valueWidth) != 0 ? 1 : 0;
+}
+
 int PlcIdsOf(const char* atrPath, std::int32_t* ids, int capacity)
 {
     if (atrPath == nullptr || ids == nullptr || capacity < 1)

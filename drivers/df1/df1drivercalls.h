@@ -4,7 +4,7 @@
 
 #include "df1/df1pollplan.h"
 #include "df1/df1settings.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 // The driver's C exports on raw editor buffers, kept out of the plug-in so
 // tests reach them without loading the library. Every function refuses null
@@ -18,6 +18,9 @@ int ValidateAddressBuffers(unsigned char* mapData, char* address);
 int RebuildAddressBuffer(char* address, const unsigned char* mapData, int mapLength, const char* errorText);
 // Adds the tag to the plan; 0 when the map data does not decode or the type does not fit.
 int AddTagToPlan(Df1PollPlan& plan, const unsigned char* mapData, int dataType, int valueWidth);
+// Whether the address of the map data holds a value of dataType (valueWidth
+// characters for ASCII_STRING); 0 also when the map data does not decode.
+int IsMapDataTypeAllowed(const unsigned char* mapData, int dataType, int valueWidth);
 // Station identifiers of the attribute file at atrPath (the processor station address).
 int PlcIdsOf(const char* atrPath, std::int32_t* ids, int capacity);
 

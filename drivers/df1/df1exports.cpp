@@ -6,7 +6,7 @@
 #include "df1/df1identity.h"
 #include "df1/df1mapdata.h"
 #include "df1/df1settings.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 namespace {
 
@@ -72,11 +72,16 @@ VX_DRIVER_EXPORT const char* GetAttrString()
     return vxdf1::SettingsHelpText();
 }
 
+// The user's line settings outlive every save: an intact file of this driver
+// is kept as it is, and only a missing or foreign one gets the defaults.
 VX_DRIVER_EXPORT int CreateAtrFileWithDefaultAttributes(const char* atrPath)
 {
     if (atrPath == nullptr)
         return 0;
-    return vxdf1::WriteSettingsFile(vxdriver::TextOf(atrPath, kPathMax), vxdf1::Df1Settings{}) ? 1 : 0;
+    const QString path = vxdriver::TextOf(atrPath, kPathMax);
+    if (vxdf1::ReadSettingsFile(path))
+        return 1;
+    return vxdf1::WriteSettingsFile(path, vxdf1::Df1Settings{}) ? 1 : 0;
 }
 
 VX_DRIVER_EXPORT int IsAtrFileMatchingWithPLCDll(const char* atrPath)
@@ -140,6 +145,11 @@ VX_DRIVER_EXPORT int FormConfigAttributes(const char*, int dataType, const char*
                                           int valueWidth)
 {
     return vxdf1::AddTagToPlan(PollPlan(), mapData, dataType, valueWidth);
+}
+
+VX_DRIVER_EXPORT int IsDataTypeAllowed(const unsigned char* mapData, int dataType, int valueWidth)
+{
+    return vxdf1::IsMapDataTypeAllowed(mapData, dataType, valueWidth);
 }
 
 // Rebuilding keeps no state between calls.

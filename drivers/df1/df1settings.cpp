@@ -1,7 +1,7 @@
 #include "df1/df1settings.h"
 
 #include "common/linesettingsfile.h"
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 #include "df1/df1identity.h"
 
 namespace vxdf1 {

@@ -1,6 +1,6 @@
 #include "modbusrtu/modbusdatatypes.h"
 
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 namespace vxmodbus {
 

@@ -37,6 +37,12 @@ int AddTagToPlan(ModbusPollPlan& plan, const unsigned char* mapData, int dataTyp
     return 1;
 }
 
+int IsMapDataTypeAllowed(const unsigned char* mapData, int dataType, int valueWidth)
+{
+    const std::optional<ModbusAddress> decoded = DecodeMapData(mapData, kMapBytes);
+    return decoded && ItemsFor(*decoded, dataType, valueWidth) != 0 ? 1 : 0;
+}
+
 int PlcIdsOf(const char* atrPath, std::int32_t* ids, int capacity)
 {
     if (atrPath == nullptr || ids == nullptr || capacity < 1)

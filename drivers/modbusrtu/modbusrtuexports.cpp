@@ -6,7 +6,7 @@
 #include "modbusrtu/modbusidentity.h"
 #include "modbusrtu/modbusmapdata.h"
 #include "modbusrtu/modbussettings.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 namespace {
 
@@ -71,11 +71,16 @@ VX_DRIVER_EXPORT const char* GetAttrString()
     return vxmodbus::SettingsHelpText();
 }
 
+// The user's line settings outlive every save: an intact file of this driver
+// is kept as it is, and only a missing or foreign one gets the defaults.
 VX_DRIVER_EXPORT int CreateAtrFileWithDefaultAttributes(const char* atrPath)
 {
     if (atrPath == nullptr)
         return 0;
-    return vxmodbus::WriteSettingsFile(vxdriver::TextOf(atrPath, kPathMax), vxmodbus::ModbusSettings{}) ? 1 : 0;
+    const QString path = vxdriver::TextOf(atrPath, kPathMax);
+    if (vxmodbus::ReadSettingsFile(path))
+        return 1;
+    return vxmodbus::WriteSettingsFile(path, vxmodbus::ModbusSettings{}) ? 1 : 0;
 }
 
 VX_DRIVER_EXPORT int IsAtrFileMatchingWithPLCDll(const char* atrPath)
@@ -139,6 +144,11 @@ VX_DRIVER_EXPORT int FormConfigAttributes(const char*, int dataType, const char*
                                           int valueWidth)
 {
     return vxmodbus::AddTagToPlan(PollPlan(), mapData, dataType, valueWidth);
+}
+
+VX_DRIVER_EXPORT int IsDataTypeAllowed(const unsigned char* mapData, int dataType, int valueWidth)
+{
+    return vxmodbus::IsMapDataTypeAllowed(mapData, dataType, valueWidth);
 }
 
 // Rebuilding keeps no state between calls.

@@ -1,7 +1,7 @@
 #include "modbusrtu/modbussettings.h"
 
 #include "common/linesettingsfile.h"
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 #include "modbusrtu/modbusidentity.h"
 
 namespace vxmodbus {

@@ -1,7 +1,7 @@
 #include "qzether/qzaddress.h"
 
 #include "qzether/qznode.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 namespace qz {
 

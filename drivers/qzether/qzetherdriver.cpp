@@ -23,6 +23,14 @@ std::optional<qz::QzConfiguration>& KnownConfiguration()
     return configuration;
 }
 
+// Set when the user has edited the nodes in the dialog: the next attribute
+// file written takes the edited table in place of the one it had.
+bool& NodesEditedByUser()
+{
+    static bool edited = false;
+    return edited;
+}
+
 QString PathOf(const char* path)
 {
     return path ? QString::fromUtf8(path) : QString();
@@ -112,12 +120,20 @@ VX_DRIVER_EXPORT const char* GetAttrString(void)
     return qz::kIdentity.stem;
 }
 
+// The project's node table is kept once it has one: an intact file of this
+// driver stays as it is unless the user has edited the nodes since; a missing
+// or foreign one gets the card's table, or the defaults when no card has been seen.
 VX_DRIVER_EXPORT int CreateAtrFileWithDefaultAttributes(const char* atrPath)
 {
     if (atrPath == nullptr)
         return 0;
-    return qz::QzAttributes::Write(PathOf(atrPath), KnownConfiguration().value_or(qz::QzConfiguration::Defaults())) ? 1
-                                                                                                                   : 0;
+    const bool edited = NodesEditedByUser() && KnownConfiguration().has_value();
+    if (!edited && AttributesAt(atrPath))
+        return 1;
+    if (!qz::QzAttributes::Write(PathOf(atrPath), KnownConfiguration().value_or(qz::QzConfiguration::Defaults())))
+        return 0;
+    NodesEditedByUser() = false;
+    return 1;
 }
 
 VX_DRIVER_EXPORT int IsAtrFileMatchingWithPLCDll(const char* atrPath)
@@ -207,6 +223,7 @@ VX_DRIVER_EXPORT int LaunchObject(void* context, int, const char* configPath)
     if (!dialog.Configuration().Write(PathOf(configPath)) || !QZEther_LoadConfiguration(context, configPath))
         return 0;
     Remember(context);
+    NodesEditedByUser() = true;
     return 1;
 }
 

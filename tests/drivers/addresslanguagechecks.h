@@ -7,7 +7,7 @@
 #include <array>
 #include <cstring>
 
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 // Each valid case: the driver writes its map data, its canonical text and the
 // IO type into the raw buffers, and nothing past its map bytes.

@@ -16,7 +16,7 @@
 #include "controllogix/clxdrivercalls.h"
 #include "controllogix/clxmapdata.h"
 #include "controllogix/clxtagrecord.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 using namespace clx;
 

@@ -310,6 +310,28 @@ TEST(Df1PollPlan, TagsBecomeBlocksOfAdjacentElementsCutAtTheReadSize)
     EXPECT_TRUE(plan.IsEmpty());
 }
 
+// The export the editor asks on map data gives the answer of the address check.
+TEST(Df1DriverCalls, DataTypeOfMapDataIsCheckedLikeTheAddress)
+{
+    struct Case {
+        Map map;
+        int dataType;
+        int width;
+        int allowed;
+    };
+    const Case cases[] = {
+        {{0x89, 7, 0, 0, 0xFF}, VX_PLC_TYPE_UNSIGNED_INT_16, 2, 1},  // N7:0
+        {{0x89, 7, 0, 0, 0xFF}, VX_PLC_TYPE_DISCRETE, 1, 0},         // a word is no bit
+        {{0x89, 7, 5, 0, 3}, VX_PLC_TYPE_DISCRETE, 1, 1},            // N7:5/3
+        {{0x8A, 8, 0, 0, 0xFF}, VX_PLC_TYPE_UNSIGNED_INT_16, 2, 0},  // F8:0 holds floats only
+        {{0x8A, 8, 0, 0, 0xFF}, VX_PLC_TYPE_FLOATING_PT_32, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.map[0]) << " type " << c.dataType);
+        EXPECT_EQ(IsMapDataTypeAllowed(c.map.data(), c.dataType, c.width), c.allowed);
+    }
+}
+
 TEST(Df1Settings, BodyBytesFollowTheDocumentedLayout)
 {
     Df1Settings settings;

@@ -1,7 +1,7 @@
 // What the drivers share in drivers/common: the identity that fills
 // PlcDetails, the attribute file frame per driver, IPv4 text, little-endian
 // numbers, the address buffer handling and the map data order. Expected bytes
-// are written out from the layouts in tags/plcdriverapi.h and common/atrfile.h.
+// are written out from the layouts in drivers/api/plcdriverapi.h and common/atrfile.h.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -16,9 +16,9 @@
 #include "common/driveridentity.h"
 #include "common/idarray.h"
 #include "common/ipv4address.h"
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 #include "common/mapdataorder.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 namespace {
 

@@ -239,6 +239,29 @@ TEST(ModbusPollPlan, TagsBecomeBlocksOfAdjacentItemsCutAtTheRequestLimit)
     EXPECT_TRUE(plan.IsEmpty());
 }
 
+// The export the editor asks on map data gives the answer of the address check.
+TEST(ModbusDriverCalls, DataTypeOfMapDataIsCheckedLikeTheAddress)
+{
+    struct Case {
+        std::array<std::uint8_t, 4> map;
+        int dataType;
+        int width;
+        int allowed;
+    };
+    const Case cases[] = {
+        {{4, 0, 0, 0xFF}, VX_PLC_TYPE_UNSIGNED_INT_16, 2, 1},   // 400001
+        {{4, 0, 0, 0xFF}, VX_PLC_TYPE_DISCRETE, 1, 0},          // a whole register is no bit
+        {{4, 0, 0, 0x03}, VX_PLC_TYPE_DISCRETE, 1, 1},          // 400001.3
+        {{0, 0, 0, 0xFF}, VX_PLC_TYPE_UNSIGNED_INT_16, 2, 0},   // a coil holds a bit only
+        {{4, 0xFF, 0xFF, 0xFF}, VX_PLC_TYPE_FLOATING_PT_32, 4, 0},  // 465536 has no next register
+        {{7, 0, 0, 0xFF}, VX_PLC_TYPE_UNSIGNED_INT_16, 2, 0},   // no such area
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.map[0]) << " type " << c.dataType);
+        EXPECT_EQ(IsMapDataTypeAllowed(c.map.data(), c.dataType, c.width), c.allowed);
+    }
+}
+
 TEST(ModbusSettings, BodyBytesFollowTheDocumentedLayout)
 {
     ModbusSettings settings;

@@ -19,7 +19,7 @@
 #include "qzether/qzcontext.h"
 #include "qzether/qzdrivercalls.h"
 #include "qzether/qzmapdata.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 using namespace qz;
 

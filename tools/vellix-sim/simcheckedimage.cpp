@@ -1,6 +1,6 @@
 #include "tools/vellix-sim/simcheckedimage.h"
 
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 #include "platform/serialcomm.h"
 
 namespace {

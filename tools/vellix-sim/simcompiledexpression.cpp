@@ -1,7 +1,7 @@
 #include "tools/vellix-sim/simcompiledexpression.h"
 
 #include "platform/bigendian.h"
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tools/vellix-sim/siminforecord.h"
 
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 
 namespace {
 

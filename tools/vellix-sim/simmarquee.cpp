@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "comm/checksummedimage.h"
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 #include "platform/panel.h"
 #include "project/projectattributes.h"
 #include "platform/plcdriverfile.h"

@@ -1,7 +1,7 @@
 #include "tools/vellix-sim/simrequestreader.h"
 
 #include "platform/commframe.h"
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 
 std::vector<SimReceived> CSimRequestReader::Feed(const QByteArray& bytes)
 {

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 
 namespace {
 

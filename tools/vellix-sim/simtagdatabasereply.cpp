@@ -1,6 +1,6 @@
 #include "tools/vellix-sim/simtagdatabasereply.h"
 
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 #include "tools/vellix-sim/simtagdatabase.h"
 #include "tools/vellix-sim/simtaginitialvalues.h"
 

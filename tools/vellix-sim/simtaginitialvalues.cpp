@@ -1,6 +1,6 @@
 #include "tools/vellix-sim/simtaginitialvalues.h"
 
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 
 namespace {
 

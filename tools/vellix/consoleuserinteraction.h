@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/userinteraction.h"
+#include "base/userinteraction.h"
 
 // The command-line tool's answer to message boxes: the text goes to stderr and
 // questions are answered from the flags (--yes, --no), never from the keyboard.

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "app/corvelmarqueeapp.h"
-#include "tags/plcdriverapi.h"
+#include "drivers/api/plcdriverapi.h"
 
 namespace {
 

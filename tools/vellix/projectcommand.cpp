@@ -38,7 +38,7 @@ int Unpack(const QString& singlePath, const QString& folder)
         return 1;
     }
     const QString mainPath = QDir(folder).filePath(QFileInfo(singlePath).completeBaseName() + QStringLiteral(".klq"));
-    if (!CDBUtils::CreateProjectFilesFromSingleFileFormat(singlePath, mainPath))
+    if (!CDBUtils(ProjectWorkingSetLayout()).CreateProjectFilesFromSingleFileFormat(singlePath, mainPath))
         return 1;
     Print(mainPath);
     return 0;
@@ -46,7 +46,7 @@ int Unpack(const QString& singlePath, const QString& folder)
 
 int Pack(const QString& mainPath, const QString& singlePath)
 {
-    return CDBUtils::CreateSingleFormatFile(mainPath, singlePath) ? 0 : 1;
+    return CDBUtils(ProjectWorkingSetLayout()).CreateSingleFormatFile(mainPath, singlePath) ? 0 : 1;
 }
 
 // The installed driver named, or {0, 0} for no name; none when it is not installed.

@@ -1,10 +1,10 @@
-#include "app/messagetable.h"
+#include "base/messagetable.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
 
-#include "app/messageids.h"
+#include "base/messageids.h"
 
 namespace {
 
@@ -176,6 +176,9 @@ constexpr MessageTableEntry kMessages[] = {
     {IDS_ERR_T17_ADDRESS_VALID_FOR_BOTH_PLCS, "Error T17: Entered tag is valid for both selected PLCs. Press YES for making it first PLC tag and NO for making second PLC tag."},
     {IDS_ERR_T18_ADDRESS_NOT_VALID_FOR_EITHER_PLC, "Error T18: Address is not valid for either selected PLC."},
     {IDS_TAG_NAME_TOO_LONG, "Tag name exceeds maximum %d character limit."},
+    {IDS_ERR_T20_TAG_RECORD_SKIPPED, "Error T20: Tag \"%s\" could not be read from the tag database and is left out."},
+    {IDS_ERR_T21_TAG_FILE_UNREADABLE, "Error T21: Tag database file %s cannot be read. The project is not opened."},
+    {IDS_ERROR_FORMING_RTA_ATTRIBUTES_FOR_TAG, "Error in forming RTA Attributes for tag \"%s\" (address %s)."},
     {IDS_UNEXPECTED_NUMBER_OF_BYTES, "Unexpected number of bytes."},
     {IDS_VALUE_NOT_WITHIN_RANGE, "Value is not within range."},
     {IDS_INITIAL_VALUE_NOT_VALID, "Initial Value is not valid with selected datatype."},
@@ -195,6 +198,7 @@ constexpr MessageTableEntry kMessages[] = {
     {IDS_EXPRESSION_RECURSIVE, "Expression is recursive; Please make sure that write tag does not appear in expression or expression does not include tag name for which it is being defined."},
     {IDS_EXPRESSION_TAG_NO_ASCII, "Expression tag cannot have ASCII data type"},
     {IDS_EXPRESSION_NO_ASCII, "Expression cannot be of ASCII data type"},
+    {IDS_ERR_E10_EXPRESSION_NOT_COMPILED, "Error E10: Expression of tag \"%s\" could not be compiled."},
     {IDS_RESOURCE_DLL_LOADING_FAILED, "%s's resource dll loading failed."},
     {IDS_RESOURCE_DLL_UNLOADING_FAILED, "%s's resource dll unloading failed!"},
     {IDS_ERR_M11_UNABLE_TO_UNLOAD, "Error M11:  Unable to unload %s"},
@@ -211,6 +215,7 @@ constexpr MessageTableEntry kMessages[] = {
      "of tag data.  Do you want to continue?"},
     {IDS_ERR_P03_CONFIGURATION_INCOMPLETE, "Error P03:  Please make sure that enough information is provided in the configuration dialog box for proper tags conversion."},
     {IDS_CONVERTING_TAG_ADDRESSES, "Converting tag addresses from %s to %s"},
+    {IDS_ERR_P05_DATA_TYPE_REFUSED, "Error P05: %s does not accept data type %s at address %s of tag \"%s\"."},
     {IDS_ASK_DISCARD_TAG_DATABASE_CHANGES, "You would loose all the modifications done.\nDo you want to continue?"},
     {IDS_INITIAL_STRING_TOO_LONG, "Number of characters in 'Initial Value' is greater than '%d Characters'"},
     {IDS_MAX_TAG_LIMIT_SELECTING_FIRST_ROW, "Maximum Tag Limit reached.\nSelecting first row."},

@@ -1,8 +1,8 @@
-#include "platform/plcattributefile.h"
+#include "drivers/api/plcattributefile.h"
 
 #include <numeric>
 
-#include "platform/littleendian.h"
+#include "drivers/api/littleendian.h"
 
 namespace {
 

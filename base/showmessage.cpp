@@ -1,8 +1,6 @@
-#include "app/showmessage.h"
+#include "base/showmessage.h"
 
 #include <cstdio>
-
-#include "app/corvelmarqueeapp.h"
 
 namespace {
 // Used only before the application object exists: print, answer with the default.
@@ -14,12 +12,20 @@ public:
         return DefaultButtonFor(type);
     }
 };
+
+// Set by the application object for its lifetime; tools and tests without one use the fallback.
+CUserInteraction* g_currentUserInteraction = nullptr;
 }  // namespace
+
+void SetCurrentUserInteraction(CUserInteraction* userInteraction)
+{
+    g_currentUserInteraction = userInteraction;
+}
 
 CUserInteraction& CurrentUserInteraction()
 {
-    if (CCorvelMarqueeApp* app = CCorvelMarqueeApp::Instance())
-        return app->UserInteraction();
+    if (g_currentUserInteraction != nullptr)
+        return *g_currentUserInteraction;
     static CConsoleFallback fallback;
     return fallback;
 }

@@ -1,4 +1,4 @@
-#include "app/userinteraction.h"
+#include "base/userinteraction.h"
 
 int DefaultButtonFor(unsigned type)
 {

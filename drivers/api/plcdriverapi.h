@@ -142,6 +142,11 @@ typedef void (*PFN_ResetConfigAttributes)(void);
 typedef int (*PFN_FormConfigAttributes)(const char* address, int dataType, const char* atrPath,
                                         const unsigned char* mapData, int valueWidth);
 typedef int (*PFN_ResetReBuildIndexes)(void);
+/* Whether the address of mapData holds a value of dataType (valueWidth bytes,
+ * or characters of an ASCII_STRING). Asked when a tag is validated or
+ * converted, before FormConfigAttributes would refuse it; a driver without
+ * this export is taken to accept every type. */
+typedef int (*PFN_IsDataTypeAllowed)(const unsigned char* mapData, int dataType, int valueWidth);
 
 /* ---- Address entry controls (a QWidget* parent; the handle is the driver's) */
 typedef void* (*PFN_PLCAddressUI_Init)(void* parentWidget);

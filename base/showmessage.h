@@ -6,9 +6,9 @@
 #include <tuple>
 #include <type_traits>
 
-#include "app/messageids.h"
-#include "app/messagetable.h"
-#include "app/userinteraction.h"
+#include "base/messageids.h"
+#include "base/messagetable.h"
+#include "base/userinteraction.h"
 
 // Shown when a message number has no text in the table.
 inline QString MissingMessageText()
@@ -46,8 +46,12 @@ QString FormatPrintf(const char* format, const Args&... args)
     }
 }
 
-// The user interaction of the running application, or a console fallback when
-// none exists (a tool run before the application object is made).
+// Where every numbered message goes: the application object sets its own for
+// its lifetime and clears it (nullptr) when it ends.
+void SetCurrentUserInteraction(CUserInteraction* userInteraction);
+
+// The user interaction set last, or a console fallback when none is set (a
+// tool run before the application object is made).
 CUserInteraction& CurrentUserInteraction();
 
 // Shows an already formatted text; returns the button pressed.
