@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <utility>
 
 #include "app/corvelmarqueeapp.h"
 #include "base/messageids.h"
 #include "base/showmessage.h"
+#include "comm/commandflag.h"
 #include "comm/commerrortable.h"
 #include "platform/textprogressctrl.h"
 #include "tags/plcdrivermanager.h"
@@ -157,12 +157,12 @@ bool CCommInterface::SendTo(quint16 groupAndUnit, quint8 code, bool flag, const 
 }
 
 bool CCommInterface::ExchangeWith(quint16 groupAndUnit, quint8 code, const QByteArray& tx, quint32 rxCapacity,
-                                  QByteArray* rx, bool flag)
+                                  QByteArray* rx)
 {
     QByteArray buffer(qsizetype(rxCapacity), '\0');
     quint32 received = 0;
     const bool success =
-        SendTo(groupAndUnit, code, flag, reinterpret_cast<const quint8*>(tx.constData()), quint32(tx.size()),
+        SendTo(groupAndUnit, code, CommandFlag(code), reinterpret_cast<const quint8*>(tx.constData()), quint32(tx.size()),
                reinterpret_cast<quint8*>(buffer.data()), rxCapacity, &received);
     if (rx) {
         buffer.truncate(qsizetype(std::min(received, rxCapacity)));
@@ -171,9 +171,9 @@ bool CCommInterface::ExchangeWith(quint16 groupAndUnit, quint8 code, const QByte
     return success;
 }
 
-bool CCommInterface::Exchange(quint8 code, const QByteArray& tx, quint32 rxCapacity, QByteArray* rx, bool flag)
+bool CCommInterface::Exchange(quint8 code, const QByteArray& tx, quint32 rxCapacity, QByteArray* rx)
 {
-    return ExchangeWith(ConfiguredGroupAndUnit(), code, tx, rxCapacity, rx, flag);
+    return ExchangeWith(ConfiguredGroupAndUnit(), code, tx, rxCapacity, rx);
 }
 
 bool CCommInterface::WaitForTransfer(bool broadcast)
@@ -221,11 +221,13 @@ void CCommInterface::ReportCommError(int status, int command)
 {
     if (status == 0 || m_silent)
         return;
-    const int systemError = errno;
+    // The links turn every failed system call into a status of the table, so an
+    // unknown status has no system cause: whatever errno holds is left over.
+    constexpr int kNoSystemError = 0;
     const CCorvelMarqueeApp* app = CCorvelMarqueeApp::Instance();
     const QString productName = app ? QString::fromUtf8(app->Branding().productName) : QString();
     const QString detail = std::exchange(m_connection.m_strLastErrorDetail, QString());
-    ShowMessageText(CommErrorBoxText(status, command, detail, systemError, productName),
+    ShowMessageText(CommErrorBoxText(status, command, detail, kNoSystemError, productName),
                     MessageBoxType::Ok | MessageBoxType::IconError);
 }
 

@@ -113,6 +113,7 @@ public:
     std::optional<quint16> ReadPlcStatus();                              // 84
     std::optional<QByteArray> MonitorRegisters(const QByteArray& request);  // 85
     // Less than 3 bytes hold no value: nothing is sent.
+    static constexpr int kSmallestInitialValues = 3;
     bool WriteInitialValues(const QByteArray& image);                    // 88
     std::optional<std::vector<TagValueRecord>> ReadTagValueRecords(
         const QByteArray& request, const TagValueWidth& widthOf);        // 89
@@ -144,11 +145,10 @@ protected:
     // SendCommand to an explicit address; what goes to every marquee uses 0.
     bool SendTo(quint16 groupAndUnit, quint8 code, bool flag, const quint8* tx, quint32 txLength,
                 quint8* rx, quint32 rxCapacity, quint32* rxLength);
-    // A command with request bytes and a reply of at most rxCapacity bytes.
-    bool Exchange(quint8 code, const QByteArray& tx = {}, quint32 rxCapacity = 0,
-                  QByteArray* rx = nullptr, bool flag = false);
-    bool ExchangeWith(quint16 groupAndUnit, quint8 code, const QByteArray& tx, quint32 rxCapacity,
-                      QByteArray* rx, bool flag = false);
+    // A command with request bytes and a reply of at most rxCapacity bytes,
+    // sent with the command's own flag (CommandFlag).
+    bool Exchange(quint8 code, const QByteArray& tx = {}, quint32 rxCapacity = 0, QByteArray* rx = nullptr);
+    bool ExchangeWith(quint16 groupAndUnit, quint8 code, const QByteArray& tx, quint32 rxCapacity, QByteArray* rx);
     bool WaitForTransfer(bool broadcast);
     void ShowStatus(const QString& text) const;
     void SetBarPercent(int percent);

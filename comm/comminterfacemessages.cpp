@@ -1,10 +1,12 @@
 // Messages on the marquee: writing, reading, deleting and listing them.
 #include <QFile>
+#include <algorithm>
 
 #include "app/corvelmarqueeapp.h"
 #include "base/messageids.h"
 #include "base/showmessage.h"
 #include "comm/comminterface.h"
+#include "drivers/api/littleendian.h"
 #include "messages/bzmsg.h"
 #include "messages/bzmsglist.h"
 #include "platform/bigendian.h"
@@ -19,6 +21,7 @@ constexpr quint8 kDeleteMessage = 50;
 constexpr quint8 kListMessages = 53;
 constexpr quint32 kReadMessageCapacity = 512000;
 constexpr quint32 kListCapacity = 131072;
+constexpr qsizetype kRecordLengthSize = 3;
 constexpr quint16 kFirstPowerUpNumber = kPowerUpNumberOffset + 1;
 constexpr quint16 kLastPowerUpNumber = kPowerUpNumberOffset + kMaxPowerUpMessageNumber;
 
@@ -57,6 +60,15 @@ std::optional<QByteArray> CCommInterface::ReadMessage(quint16 number)
     QByteArray reply;
     if (!Exchange(kReadMessage, Be16(number), kReadMessageCapacity, &reply))
         return std::nullopt;
+    // The record names its own length; a shorter reply would shift every
+    // record after it in the list's file.
+    const qsizetype length = reply.size() < kRecordLengthSize ? 0 : qsizetype(U24At(reply, 0));
+    if (length < kRecordLengthSize || length > reply.size()) {
+        ShowMessage(IDS_MESSAGE_REPLY_CUT_SHORT, MessageBoxType::Ok | MessageBoxType::IconError, int(number),
+                    int(reply.size()), int(std::max(length, qsizetype(kRecordLengthSize))));
+        return std::nullopt;
+    }
+    reply.truncate(length);
     return reply;
 }
 
@@ -77,8 +89,12 @@ std::optional<std::vector<quint16>> CCommInterface::ListMessages(bool powerUp)
     QByteArray reply;
     const bool read = Exchange(kListMessages, Be16(first) + Be16(last), kListCapacity, &reply);
     m_connection.m_byImageKind = 0;
-    if (!read || reply.size() % 2 != 0)
+    if (!read)
         return std::nullopt;
+    if (reply.size() % 2 != 0) {
+        ShowMessage(IDS_MESSAGE_LIST_REPLY_DAMAGED, MessageBoxType::Ok | MessageBoxType::IconError, int(reply.size()));
+        return std::nullopt;
+    }
     std::vector<quint16> numbers;
     numbers.reserve(std::size_t(reply.size() / 2));
     for (qsizetype i = 0; i < reply.size(); i += 2)
@@ -114,19 +130,21 @@ bool CCommInterface::WriteMessages(const CBZMsgList& messages, bool powerUp, con
 bool CCommInterface::ReadMessages(bool powerUp, const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ShowMessage(IDS_ERR_M19_UNABLE_TO_OPEN_FILE, MessageBoxType::Ok | MessageBoxType::IconError, path);
         return false;
+    }
     const BarHold hold(*this);
     if (m_progress) {
         m_progress->SetRange(0, 100);
         m_progress->SetPos(0);
         m_progress->SetShowText(true);
     }
-    // A marquee that cannot list its messages holds none worth reading: the
-    // list counts as read, its file empty (the command has said why).
+    // A list that could not be read is no empty list: taken as one, writing the
+    // project back would erase the sign's messages.
     const std::optional<std::vector<quint16>> numbers = ListMessages(powerUp);
     if (!numbers)
-        return true;
+        return false;
     const int count = int(numbers->size());
     const char* step = powerUp ? "Reading message screen" : "Reading Messages....";
     for (int i = 1; i <= count; ++i) {

@@ -3,7 +3,6 @@
 
 #include "base/messageids.h"
 #include "base/showmessage.h"
-#include "comm/checksummedimage.h"
 #include "comm/comminterface.h"
 #include "comm/plcattributesimage.h"
 
@@ -12,8 +11,6 @@ namespace {
 constexpr quint8 kWritePlcAttributes = 91;
 constexpr quint8 kReadPlcAttributes = 92;
 constexpr quint32 kPlcAttributesCapacity = 300000;
-// The file's header stays with the editor; the marquee gets the body.
-constexpr int kFileHeaderSize = plcattributesimage::kHeaderSize;
 
 }  // namespace
 
@@ -22,12 +19,11 @@ bool CCommInterface::WritePlcAttributes(int plc, const QString& attributesFile)
     QFile file(attributesFile);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < kFileHeaderSize)
+    const std::optional<QByteArray> image = plcattributesimage::ForWrite(file.readAll());
+    if (!image)
         return false;
-    const QByteArray image = BuildChecksummedImage(bytes.mid(kFileHeaderSize));
     m_connection.SetPlcNum(plc);
-    const bool written = WriteChecksummedImage(kWritePlcAttributes, image, quint32(image.size()));
+    const bool written = WriteChecksummedImage(kWritePlcAttributes, *image, quint32(image->size()));
     m_connection.SetPlcNum(0);
     return written;
 }

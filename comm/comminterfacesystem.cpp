@@ -1,19 +1,17 @@
 // The marquee's own state: restart, memory, clock, information, attributes,
 // addressing, identification and files.
 #include <QFile>
+#include <QSaveFile>
 #include <algorithm>
 #include <limits>
 #include <utility>
-#include <QSaveFile>
 
 #include "base/messageids.h"
 #include "base/showmessage.h"
 #include "comm/checksummedimage.h"
 #include "comm/comminterface.h"
-#include "platform/bigendian.h"
-
-#include <utility>
 #include "comm/filepackets.h"
+#include "platform/bigendian.h"
 #include "platform/textprogressctrl.h"
 
 namespace {
@@ -26,6 +24,8 @@ constexpr quint32 kMemoryTestCapacity = 64;
 constexpr quint32 kIdentificationCapacity = 30;
 constexpr int kIdentificationMinimum = 3;
 constexpr int kIdentificationCharacters = 20;
+constexpr quint32 kSecondIdentificationCapacity = 65535;
+constexpr int kMaxEthernetTextLength = 0xFF;
 constexpr int kClearMemoryBytes = 6;
 
 constexpr quint8 kWarmStart = 4;
@@ -53,7 +53,7 @@ QByteArray LengthPrefixedText(const QByteArray& text)
 {
     QByteArray bytes;
     bytes.append(char(quint8(text.size())));
-    bytes.append(text.left(0xFF));
+    bytes.append(text);
     return bytes;
 }
 
@@ -168,6 +168,12 @@ bool CCommInterface::SetGroupAndUnit(quint16 groupAndUnit)
 
 bool CCommInterface::WriteEthernetText(const QByteArray& text)
 {
+    // Its length travels in one byte: a longer text would arrive cut and wrong.
+    if (text.size() > kMaxEthernetTextLength) {
+        ShowMessage(IDS_ETHERNET_TEXT_TOO_LONG, MessageBoxType::Ok | MessageBoxType::IconError, int(text.size()),
+                    kMaxEthernetTextLength);
+        return false;
+    }
     return Exchange(kEthernetText, LengthPrefixedText(text));
 }
 
@@ -181,6 +187,12 @@ std::optional<QString> CCommInterface::ReadIdentification(quint8 code)
     if (code != kIdentification && code != kSecondIdentification)
         return std::nullopt;
     QByteArray reply;
+    // 119 answers with every byte as a character, the Ethernet details among them.
+    if (code == kSecondIdentification) {
+        if (!Exchange(code, {}, kSecondIdentificationCapacity, &reply))
+            return std::nullopt;
+        return QString::fromLatin1(reply);
+    }
     if (!Exchange(code, {}, kIdentificationCapacity, &reply) || reply.size() < kIdentificationMinimum)
         return std::nullopt;
     QByteArray characters = reply.left(kIdentificationCharacters);

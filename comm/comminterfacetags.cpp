@@ -23,7 +23,6 @@ constexpr quint32 kPlcStatusCapacity = 16;
 constexpr quint32 kRegisterCapacity = 65535;
 constexpr quint32 kTagDatabaseCapacity = 512000;
 // Below this an initial values image holds no entry.
-constexpr int kSmallestInitialValues = 3;
 
 // Where a packet stands in the tag database image, for the marquee to know
 // when the image starts and ends.

@@ -13,6 +13,7 @@ constexpr std::array<std::uint8_t, 4> kNrxWiFiAccessPoint{192, 168, 4, 1};
 constexpr std::uint32_t kMarqueePort = 10001;
 constexpr int kHighestGroup = 15;
 constexpr int kHighestUnit = 4095;
+constexpr std::uint32_t kHighestPort = 65535;
 
 }  // namespace
 
@@ -117,8 +118,10 @@ std::optional<std::uint16_t> GroupAndUnit(int group, int unit)
         ShowMessage(IDS_ERR_M23_UNIT_NUMBER_OUT_OF_RANGE, MessageBoxType::IconError);
         return std::nullopt;
     }
-    if (group < 1 || group > kHighestGroup)
+    if (group < 1 || group > kHighestGroup) {
+        ShowMessage(IDS_GROUP_NUMBER_OUT_OF_RANGE, MessageBoxType::IconError, 1, kHighestGroup);
         return std::nullopt;
+    }
     return std::uint16_t((group << 12) | unit);
 }
 
@@ -126,6 +129,10 @@ bool StoreIpAndPort(CCorvelMarqueeApp& app, const std::array<std::uint8_t, 4>& i
 {
     if (ip == std::array<std::uint8_t, 4>{0, 0, 0, 0}) {
         ShowMessage(IDS_ENTER_VALID_IP_ADDRESS, MessageBoxType::IconError);
+        return false;
+    }
+    if (port < 1 || port > kHighestPort) {
+        ShowMessage(IDS_PORT_NUMBER_OUT_OF_RANGE, MessageBoxType::IconError, 1, kHighestPort);
         return false;
     }
     if (ip != app.EthernetAddress() || port != app.EthernetPort())

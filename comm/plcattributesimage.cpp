@@ -1,5 +1,7 @@
 #include "comm/plcattributesimage.h"
 
+#include "comm/checksummedimage.h"
+
 namespace plcattributesimage {
 
 std::optional<QByteArray> FromReply(const QByteArray& reply, std::array<quint8, 2> driverId)
@@ -26,6 +28,13 @@ std::optional<QByteArray> FromReply(const QByteArray& reply, std::array<quint8, 
     file[1] = char(driverId[1]);
     file.append(body);
     return file;
+}
+
+std::optional<QByteArray> ForWrite(const QByteArray& file)
+{
+    if (file.size() < kHeaderSize)
+        return std::nullopt;
+    return BuildChecksummedImage(file.mid(kHeaderSize));
 }
 
 }  // namespace plcattributesimage

@@ -17,4 +17,8 @@ inline constexpr int kLongReply = 65536;
 
 std::optional<QByteArray> FromReply(const QByteArray& reply, std::array<quint8, 2> driverId);
 
+// What command 91 sends for a PLC attributes file: its body as a
+// length-prefixed, checksummed image. None when the file is shorter than its header.
+std::optional<QByteArray> ForWrite(const QByteArray& file);
+
 }  // namespace plcattributesimage

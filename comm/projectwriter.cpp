@@ -1,15 +1,21 @@
 #include "comm/projectwriter.h"
 
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 #include "app/corvelmarqueeapp.h"
 #include "base/messageids.h"
 #include "base/showmessage.h"
+#include "comm/checksummedimage.h"
 #include "comm/comminterface.h"
+#include "comm/grouppackets.h"
 #include "comm/marqueeinfo.h"
+#include "comm/plcattributesimage.h"
 #include "messages/bzmsg.h"
 #include "messages/bzmsglist.h"
 #include "platform/textprogressctrl.h"
@@ -32,16 +38,30 @@ void WaitOneSecond()
 }
 
 // The bytes of one message list as the marquee stores them.
-quint32 MessageListBytes(const CBZMsgList& list, const CTagDatabase& tags, bool networkAddressing)
+quint64 MessageListBytes(const CBZMsgList& list, const CTagDatabase& tags, bool networkAddressing)
 {
-    quint32 bytes = 0;
+    quint64 bytes = 0;
     for (const CBZMsg& message : list.Messages()) {
         const std::optional<QByteArray> record =
             message.BuildRecord(true, MessageRecordContext::For(message, tags, networkAddressing));
         if (record)
-            bytes += quint32(record->size());
+            bytes += quint64(record->size());
     }
     return bytes;
+}
+
+quint64 PlcAttributesBytes(const QString& attributesFile)
+{
+    QFile file(attributesFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const std::optional<QByteArray> image = plcattributesimage::ForWrite(file.readAll());
+    return image ? quint64(image->size()) : 0;
+}
+
+const char* BlockName(const std::optional<CBZMsg::OversizedTextBlock>& block)
+{
+    return block && block->inactive ? "InActive Text" : "Active Text";
 }
 
 }  // namespace
@@ -57,18 +77,31 @@ CProjectWriter::CProjectWriter(CCorvelMarqueeApp& app, CCommInterface& comm, CTe
 
 quint32 CProjectWriter::ProjectBytes(CCorvelMarqueeApp& app)
 {
+    // Every image counts as the write sends it, for the marquee keeps each whole.
     const bool network = app.IsNetworkAddressing();
-    quint32 bytes = quint32(app.Attributes().BuildRecord(app.IsExtendedDevice()).size());
+    quint64 bytes = quint64(SealChecksummedImage(app.Attributes().BuildRecord(app.IsExtendedDevice())).size());
     bytes += MessageListBytes(app.Messages(), app.Tags(), network);
     bytes += MessageListBytes(app.PowerUpMessages(), app.Tags(), network);
+    CPlcDriverManager& drivers = app.PlcDrivers();
+    bytes += PlcAttributesBytes(drivers.AtrPath(1));
+    if (drivers.HasSecondPlc())
+        bytes += PlcAttributesBytes(drivers.AtrPath(2));
     if (!app.Tags().IsEmpty()) {
-        if (const auto packets = CTagImage::BuildTagDatabasePackets(app.Tags(), app.PlcDrivers())) {
+        if (const auto packets = CTagImage::BuildTagDatabasePackets(app.Tags(), drivers)) {
             for (const QByteArray& packet : *packets)
-                bytes += quint32(packet.size());
+                bytes += quint64(packet.size());
         }
-        bytes += quint32(CTagImage::BuildInitialValuesImage(app.Tags()).size());
+        const qsizetype initialValues = CTagImage::BuildInitialValuesImage(app.Tags()).size();
+        if (initialValues >= CCommInterface::kSmallestInitialValues)
+            bytes += quint64(initialValues);
     }
-    return bytes;
+    if (app.IsQuorraMarquee() || app.IsOndrelMarquee()) {
+        if (const auto packets = grouppackets::Build(app.Groups())) {
+            for (const QByteArray& packet : *packets)
+                bytes += quint64(packet.size());
+        }
+    }
+    return quint32(std::min<quint64>(bytes, std::numeric_limits<quint32>::max()));
 }
 
 void CProjectWriter::Status(const QString& text) const
@@ -94,9 +127,9 @@ ProjectWriteResult CProjectWriter::Fail(ProjectWriteResult result)
 ProjectWriteResult CProjectWriter::Write()
 {
     ProjectWriteResult result;
-    // The marquee is cleared before the tags go; a tag it could not take must
-    // stop the write before anything is sent.
-    if (!ExpressionsCompiled())
+    // The marquee is cleared before the project goes; what would fail later
+    // must stop the write before anything is sent.
+    if (!PassesPreflight())
         return result;
     const bool qzEther = m_app.GetCommMode() == CommMode::QZEther;
     // Without its configuration the card cannot reach the marquee; nothing more to say.
@@ -180,6 +213,54 @@ ProjectWriteResult CProjectWriter::Write()
     return result;
 }
 
+bool CProjectWriter::PassesPreflight() const
+{
+    return HasPlc() && DriverFilesPresent() && MessageRecordsBuild() && ExpressionsCompiled();
+}
+
+bool CProjectWriter::HasPlc() const
+{
+    if (m_app.PlcDrivers().Driver(1) != nullptr)
+        return true;
+    ShowMessage(IDS_PROJECT_HAS_NO_PLC, MessageBoxType::Ok | MessageBoxType::IconError);
+    return false;
+}
+
+bool CProjectWriter::DriverFilesPresent() const
+{
+    const CPlcDriverManager& drivers = m_app.PlcDrivers();
+    const int plcs = drivers.HasSecondPlc() ? 2 : 1;
+    for (int plc = 1; plc <= plcs; ++plc) {
+        const PLC_DLL_LIST* driver = drivers.Driver(plc);
+        // A driver without a marquee-side file has nothing to send.
+        if (driver == nullptr || driver->fileName.isEmpty()
+            || !drivers.DriverFilePath(plc, m_app.PlcDriverUploadFolder()).isEmpty())
+            continue;
+        ShowMessage(plc == 1 ? IDS_ERR_C05_UNABLE_TO_UPDATE_PLC_DRIVER : IDS_ERR_C06_UNABLE_TO_UPDATE_PLC2_DRIVER,
+                    MessageBoxType::Ok | MessageBoxType::IconError);
+        return false;
+    }
+    return true;
+}
+
+bool CProjectWriter::MessageRecordsBuild() const
+{
+    const bool network = m_app.IsNetworkAddressing();
+    for (const bool powerUp : {false, true}) {
+        const CBZMsgList& list = powerUp ? m_app.PowerUpMessages() : m_app.Messages();
+        for (const CBZMsg& message : list.Messages()) {
+            if (message.BuildRecord(true, MessageRecordContext::For(message, m_app.Tags(), network)))
+                continue;
+            const std::optional<CBZMsg::OversizedTextBlock> block = message.FindOversizedTextBlock(true);
+            ShowMessage(IDS_MESSAGE_RECORD_CANNOT_BE_WRITTEN, MessageBoxType::Ok | MessageBoxType::IconError,
+                        MessageText(powerUp ? IDS_WORD_POWERUP_MESSAGE : IDS_WORD_MESSAGE), int(message.number),
+                        BlockName(block), block ? block->bytes : 0, CBZMsg::kMaxTextBlockBytes);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CProjectWriter::ExpressionsCompiled() const
 {
     for (const CTagList& tag : m_app.Tags().Tags()) {
@@ -249,11 +330,8 @@ bool CProjectWriter::FitsInMarquee(const MarqueeInfo& info, ProjectWriteResult& 
     result.projectBytes = needed;
     if (needed <= info.TotalUserMemory())
         return true;
-    ShowMessageText(QStringLiteral("The project needs %1 bytes of marquee memory; the marquee has %2.\n"
-                                   "The marquee was not cleared.")
-                        .arg(needed)
-                        .arg(info.TotalUserMemory()),
-                    MessageBoxType::Ok | MessageBoxType::IconError);
+    ShowMessage(IDS_PROJECT_DOES_NOT_FIT, MessageBoxType::Ok | MessageBoxType::IconError, uint(needed),
+                uint(info.TotalUserMemory()));
     return false;
 }
 

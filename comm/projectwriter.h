@@ -48,6 +48,12 @@ public:
     static quint32 ProjectBytes(CCorvelMarqueeApp& app);
 
 private:
+    // What can be known before the marquee is touched: a PLC, its driver
+    // files, every message record, every compiled expression.
+    bool PassesPreflight() const;
+    bool HasPlc() const;
+    bool DriverFilesPresent() const;
+    bool MessageRecordsBuild() const;
     // Every expression tag has its compiled words; E10 names the first that has none.
     bool ExpressionsCompiled() const;
     bool PrepareQZEther();

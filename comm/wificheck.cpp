@@ -1,6 +1,9 @@
 #include "comm/wificheck.h"
 
+#include <QFileInfo>
+#include <QNetworkInterface>
 #include <QTcpSocket>
+#include <algorithm>
 
 #include "base/messageids.h"
 #include "base/showmessage.h"
@@ -88,6 +91,42 @@ WifiCheckResult ProbeAccessPoint(const QString& host, quint16 port, std::chrono:
         break;
     }
     return Failure(MessageText(IDS_WIFI_NRX_NOT_AVAILABLE));
+}
+
+std::vector<NetworkAdapter> SystemAdapters()
+{
+    std::vector<NetworkAdapter> adapters;
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+        if (!interface.flags().testFlag(QNetworkInterface::IsUp))
+            continue;
+        NetworkAdapter adapter;
+        adapter.wireless = interface.type() == QNetworkInterface::Wifi
+            || QFileInfo::exists(QStringLiteral("/sys/class/net/%1/wireless").arg(interface.name()));
+        for (const QNetworkAddressEntry& entry : interface.addressEntries()) {
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) {
+                adapter.ipv4Address = entry.ip().toString();
+                break;
+            }
+        }
+        adapters.push_back(adapter);
+    }
+    return adapters;
+}
+
+bool AnyAdapterQualifies(const std::vector<NetworkAdapter>& adapters)
+{
+    return std::any_of(adapters.begin(), adapters.end(), [](const NetworkAdapter& adapter) {
+        return adapter.wireless && !adapter.ipv4Address.isEmpty()
+            && adapter.ipv4Address != QLatin1String("0.0.0.0");
+    });
+}
+
+WifiCheckResult CheckNrxWifi(const std::vector<NetworkAdapter>& adapters,
+                             const std::function<WifiCheckResult()>& probe)
+{
+    if (!AnyAdapterQualifies(adapters))
+        return {};
+    return probe();
 }
 
 }  // namespace wificheck

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <vector>
 
 // Whether this computer is on a marquee's own Wi-Fi access point ("NRX_..."
 // networks). Linux has no wireless service library to list networks through,
@@ -30,5 +32,22 @@ std::optional<QString> SsidFromApInfo(const QByteArray& answer);
 // Asks the access point at host:port; connecting may take up to connectTimeout.
 WifiCheckResult ProbeAccessPoint(const QString& host = kAccessPointHost, quint16 port = kAccessPointPort,
                                  std::chrono::milliseconds connectTimeout = std::chrono::seconds(10));
+
+// A network adapter as the check sees it.
+struct NetworkAdapter {
+    bool wireless = false;
+    QString ipv4Address;  // "0.0.0.0" or empty when it has none
+};
+
+// The computer's adapters: wireless when Qt names them Wi-Fi or the kernel
+// lists them under /sys/class/net/NAME/wireless (Linux reports most Wi-Fi
+// adapters as Ethernet).
+std::vector<NetworkAdapter> SystemAdapters();
+// Only a wireless adapter with an address can reach an access point.
+bool AnyAdapterQualifies(const std::vector<NetworkAdapter>& adapters);
+// The whole check: an empty result at once when no adapter qualifies,
+// otherwise what probe finds.
+WifiCheckResult CheckNrxWifi(const std::vector<NetworkAdapter>& adapters,
+                             const std::function<WifiCheckResult()>& probe);
 
 }  // namespace wificheck

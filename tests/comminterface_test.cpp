@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "app/corvelmarqueeapp.h"
@@ -249,12 +250,43 @@ TEST_F(CommInterfaceTest, ErrorBoxTextsForEveryStatus)
     EXPECT_TRUE(Shown().isEmpty());
 }
 
-TEST_F(CommInterfaceTest, UnknownStatusWithSystemErrorShowsTheSystemText)
+// Whatever an earlier, unrelated call left in errno is no cause of this status.
+TEST_F(CommInterfaceTest, UnknownStatusShowsC03EvenWithALeftoverSystemError)
 {
     errno = ENOENT;
     comm.ReportCommError(250, 0);
-    ASSERT_EQ(Shown().size(), 1);
-    EXPECT_EQ(Shown().front(), QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral(
+                           "Error C03:  Unknown communication error. Please check the cable and connection.")});
+}
+
+// Each command goes with the flag of the command table: set for the commands
+// that carry a project's images, and for no other.
+TEST_F(CommInterfaceTest, EveryCommandIsSentWithItsTableFlag)
+{
+    const std::set<int> flagged = {6, 7, 48, 49, 53, 88, 89, 91, 92, 97, 98};
+    const QString scratch = m_test.Path(QStringLiteral("reply.bin"));
+    comm.WarmStart();
+    comm.ReadProjectAttributes(scratch, true);
+    comm.WriteProjectAttributes(QByteArray(8, '\0'));
+    comm.StartOfWrite();
+    comm.ClearMemory();
+    comm.ReadMessage(1);
+    comm.ListMessages(false);
+    comm.ReadTagValueRecords(QByteArray(2, '\0'), [](quint16) { return 2; });
+    WriteWholeFile(scratch, QByteArray(40, '\0'));
+    comm.WritePlcAttributes(1, scratch);
+    comm.ReadPlcAttributes(1, scratch);
+    comm.WriteTagDatabase(std::vector<QByteArray>{QByteArray(26, '\0')}, QByteArray(4, '\1'));
+    comm.ReadTagDatabase(scratch);
+    comm.ReadIdentification(103);
+    comm.ReadIdentification(119);
+    comm.ReadPlcStatus();
+    std::set<int> sent;
+    for (const CommRequest& request : marquee.Requests()) {
+        sent.insert(request.code);
+        EXPECT_EQ(request.flag, flagged.count(request.code) == 1) << "command " << int(request.code);
+    }
+    EXPECT_EQ(sent, (std::set<int>{4, 6, 7, 8, 11, 49, 53, 84, 88, 89, 91, 92, 97, 98, 103, 119}));
 }
 
 TEST_F(CommInterfaceTest, AbortEndsTheRunningCommandWith212)

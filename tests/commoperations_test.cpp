@@ -75,7 +75,6 @@ TEST_F(CommOperationsTest, SimpleCommandsSendTheirCodeAndBytes)
         {"clear memory", [](CCommInterface& c) { return c.ClearMemory(); }, 11, B({1, 1, 1, 1, 1, 1})},
         {"set clock", [](CCommInterface& c) { return c.SetClock(B({0x30, 0x15, 0x10, 0x0C, 0x0C, 0x1A, 0x06})); },
          13, B({0x30, 0x15, 0x10, 0x0C, 0x0C, 0x1A, 0x06})},
-        {"read message", [](CCommInterface& c) { return c.ReadMessage(0x1234).has_value(); }, 49, B({0x12, 0x34})},
         {"delete message", [](CCommInterface& c) { return c.DeleteMessage(0x0102); }, 50, B({0x01, 0x02})},
         {"write tag value", [](CCommInterface& c) { return c.WriteTagValue(B({5, 0, 1})); }, 55, B({5, 0, 1})},
         {"RAM to flash", [](CCommInterface& c) { return c.CopyRamToFlash(); }, 60, {}},
@@ -118,6 +117,26 @@ TEST_F(CommOperationsTest, ListMessagesAsksForTitlesInTheRangeOfItsKind)
     EXPECT_EQ(requests[2].imageKind, 0);
     marquee.SetReply(53, B({0x00, 0x01, 0x00}));
     EXPECT_FALSE(comm.ListMessages(false).has_value());
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral(
+                           "The list of messages read from the Marquee is damaged: 3 bytes came, an odd number.")});
+}
+
+// A message's record names its length in its first three bytes: the reply is
+// taken up to it, and a reply shorter than its record is refused, named.
+TEST_F(CommOperationsTest, ReadMessageTakesExactlyItsRecord)
+{
+    marquee.QueueReply(49, B({0x05, 0x00, 0x00, 0xAA, 0xBB, 0xCC, 0xDD}));
+    marquee.QueueReply(49, B({0x09, 0x00, 0x00, 0xAA}));
+    marquee.QueueReply(49, B({0x02, 0x00}));
+    EXPECT_EQ(comm.ReadMessage(0x1234), std::optional<QByteArray>(B({0x05, 0x00, 0x00, 0xAA, 0xBB})));
+    EXPECT_FALSE(comm.ReadMessage(7).has_value());
+    EXPECT_FALSE(comm.ReadMessage(8).has_value());
+    EXPECT_EQ(Shown(), (QStringList{
+                           QStringLiteral("Message 7 read from the Marquee is cut short: 4 of its 9 bytes came."),
+                           QStringLiteral("Message 8 read from the Marquee is cut short: 2 of its 3 bytes came.")}));
+    ASSERT_EQ(Requests().size(), 3u);
+    EXPECT_EQ(Requests()[0].code, 49);
+    ExpectSameBytes(Requests()[0].payload, B({0x12, 0x34}));
 }
 
 TEST_F(CommOperationsTest, MarqueeInfoIsKeptAfterASuccessfulRead)
@@ -310,14 +329,32 @@ TEST_F(CommOperationsTest, FilePacketsMoveTheBarByBytes)
     EXPECT_EQ(moves, (std::vector<int>{0, 200, 400, 450}));
 }
 
-TEST_F(CommOperationsTest, IdentificationIsTheFirstTwentyCharacters)
+// 103 gives twenty characters of at least three bytes; 119 every byte as a
+// character, zeros and the binary Ethernet details included.
+TEST_F(CommOperationsTest, IdentificationOf103IsTwentyCharactersAnd119EveryByte)
 {
     marquee.QueueReply(103, QByteArray("VELLIX-MARQUEE-UNIT-7-EXTRA") + QByteArray(3, '\0'));
-    marquee.QueueReply(119, B({'A', 'B', 0, 0}));
+    const QByteArray ethernet = B({'O', 'N', 'D', 'R', 'E', 'L', 192, 168, 0, 7, 255, 255, 255, 0, 192, 168, 0, 1});
+    marquee.QueueReply(119, ethernet + QByteArray(40, 'x'));
+    marquee.QueueReply(119, B({'A'}));
     marquee.QueueReply(103, B({'A', 'B'}));
     EXPECT_EQ(comm.ReadIdentification(103), QStringLiteral("VELLIX-MARQUEE-UNIT-"));
-    EXPECT_EQ(comm.ReadIdentification(119), QStringLiteral("AB"));
+    EXPECT_EQ(comm.ReadIdentification(119), QString::fromLatin1(ethernet + QByteArray(40, 'x')));
+    EXPECT_EQ(comm.ReadIdentification(119), QStringLiteral("A"));
     EXPECT_FALSE(comm.ReadIdentification(103).has_value());
+}
+
+// The text's length travels in one byte: 255 characters go, 256 are refused
+// before anything is sent.
+TEST_F(CommOperationsTest, EthernetTextOver255CharactersIsRefusedUnsent)
+{
+    ASSERT_TRUE(comm.WriteEthernetText(QByteArray(255, 'e')));
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].payload, char(0xFF) + QByteArray(255, 'e'));
+    EXPECT_FALSE(comm.WriteEthernetText(QByteArray(256, 'e')));
+    EXPECT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral(
+                           "The Ethernet set-up text has 256 characters; the marquee takes at most 255.\nNothing was sent.")});
 }
 
 TEST_F(CommOperationsTest, PlcStatusIsALittleEndianWord)

@@ -67,8 +67,12 @@ TEST(ConnectionSettings, UnitNumbersOutsideTheRangeAreRefused)
     EXPECT_TRUE(test.Ui().ShownTexts().isEmpty());
     EXPECT_FALSE(GroupAndUnit(1, 0).has_value());
     EXPECT_FALSE(GroupAndUnit(1, 4096).has_value());
+    EXPECT_FALSE(GroupAndUnit(0, 1).has_value());
+    EXPECT_FALSE(GroupAndUnit(16, 1).has_value());
     EXPECT_EQ(test.Ui().ShownTexts(), (QStringList{QStringLiteral("Error M23: Unit Number is out of range."),
-                                                   QStringLiteral("Error M23: Unit Number is out of range.")}));
+                                                   QStringLiteral("Error M23: Unit Number is out of range."),
+                                                   QStringLiteral("Group Number must be between 1 and 15."),
+                                                   QStringLiteral("Group Number must be between 1 and 15.")}));
 }
 
 TEST(ConnectionSettings, OnlyAChangedAddressResetsTheLantronixSession)
@@ -78,6 +82,12 @@ TEST(ConnectionSettings, OnlyAChangedAddressResetsTheLantronixSession)
     CSerialComm::m_bResetLantronixServer = false;
     EXPECT_FALSE(StoreIpAndPort(app, {0, 0, 0, 0}, 10001));
     EXPECT_EQ(test.Ui().ShownTexts(), QStringList{QStringLiteral("Please enter a valid IP address.")});
+    const auto before = std::make_pair(app.EthernetAddress(), app.EthernetPort());
+    EXPECT_FALSE(StoreIpAndPort(app, {10, 0, 0, 9}, 0));
+    EXPECT_FALSE(StoreIpAndPort(app, {10, 0, 0, 9}, 65536));
+    EXPECT_EQ(test.Ui().ShownTexts().mid(1), QStringList(2, QStringLiteral("Port Number must be between 1 and 65535.")));
+    EXPECT_EQ(std::make_pair(app.EthernetAddress(), app.EthernetPort()), before);
+    test.Ui().Clear();
 
     EXPECT_TRUE(StoreIpAndPort(app, app.EthernetAddress(), app.EthernetPort()));
     EXPECT_FALSE(CSerialComm::m_bResetLantronixServer);
@@ -184,6 +194,33 @@ TEST(WifiCheck, TheAccessPointIsAskedOverHttp)
     other.wait();
     EXPECT_EQ(missing.text, QStringLiteral("NRX WiFi Access Point not available."));
     EXPECT_FALSE(missing.connectedToNrx);
+}
+
+// Without a wireless adapter that has an address no access point can be
+// reached: the check answers at once, empty, without probing.
+TEST(WifiCheck, NoQualifyingAdapterEndsTheCheckAtOnce)
+{
+    struct Case {
+        std::vector<wificheck::NetworkAdapter> adapters;
+        bool probed;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{{false, QStringLiteral("10.0.0.5")}}, false},
+        {{{true, QStringLiteral("0.0.0.0")}}, false},
+        {{{true, QString()}}, false},
+        {{{false, QStringLiteral("10.0.0.5")}, {true, QStringLiteral("192.168.4.2")}}, true},
+    };
+    for (const Case& c : cases) {
+        bool probed = false;
+        const WifiCheckResult result = wificheck::CheckNrxWifi(c.adapters, [&probed] {
+            probed = true;
+            return WifiCheckResult{QStringLiteral("probed"), true};
+        });
+        EXPECT_EQ(probed, c.probed);
+        EXPECT_EQ(result.text, c.probed ? QStringLiteral("probed") : QString());
+        EXPECT_EQ(result.connectedToNrx, c.probed);
+    }
 }
 
 }  // namespace

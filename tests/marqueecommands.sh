@@ -31,4 +31,17 @@ if "$vellix" marquee info --connection "$connection" --group 2 --unit 5 > "$work
   echo "a marquee answered for another address"; exit 1
 fi
 grep -q "Error C28" "$work/other.out" || { cat "$work/other.out"; exit 1; }
+
+# An address or port out of range is refused with the reason, before anything is sent.
+refused() {  # refused EXPECTED-TEXT ARGS...: the command exits 2 and says why
+  local expected="$1" status=0
+  shift
+  "$vellix" marquee info "$@" > "$work/refused.out" 2>&1 || status=$?
+  [ "$status" -eq 2 ] || { echo "$* exited $status"; cat "$work/refused.out"; exit 1; }
+  grep -qF "$expected" "$work/refused.out" || { echo "$* did not say: $expected"; cat "$work/refused.out"; exit 1; }
+}
+refused "Group Number must be between 1 and 15." --connection "$connection" --group 16 --unit 1
+refused "Group Number must be between 1 and 15." --connection "$connection" --group 0 --unit 1
+refused "Port Number must be between 1 and 65535." --connection tcp:127.0.0.1:65536
+refused "Port Number must be between 1 and 65535." --connection tcp:127.0.0.1:0
 echo ok

@@ -288,6 +288,24 @@ TEST_F(ProjectReadTest, AFailedMessageReadEndsTheRead)
     EXPECT_TRUE(QFile::exists(TempBase() + QStringLiteral(".$mq")));
 }
 
+// A message list the marquee could not give is no empty list: taken as one,
+// writing the project back would erase the sign's messages.
+TEST_F(ProjectReadTest, AFailedMessageListEndsTheRead)
+{
+    RunningSim sim({QStringLiteral("--fail-command"), QStringLiteral("53"), QStringLiteral("--status"),
+                    QStringLiteral("16")});
+    UseSim(sim);
+    OpenProject(kOndrel, 1, 0);
+    m_test.Ui().QueueAnswers({MessageBoxButton::No});
+    ASSERT_TRUE(Write().success) << Joined(Shown());
+    ASSERT_TRUE(App().CloseProject());
+    m_test.Ui().Clear();
+
+    EXPECT_FALSE(Read(TempBase()));
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_TRUE(Shown().first().startsWith(QStringLiteral("Error C36"))) << Joined(Shown());
+}
+
 // Each temporary file that cannot become its project file stops the
 // conversion with the message that names the file.
 TEST_F(ProjectReadTest, ConversionReportsTheFileItCannotMake)

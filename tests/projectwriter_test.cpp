@@ -1,4 +1,6 @@
 // Writing a whole project into the simulated marquee, with its refusals and faults.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -8,6 +10,7 @@
 #include "base/showmessage.h"
 #include "comm/commerrortable.h"
 #include "comm/marqueeinfo.h"
+#include "comm/projectwriter.h"
 #include "marqueetransferfixture.h"
 
 namespace {
@@ -31,10 +34,9 @@ TEST_F(ProjectWriteTest, FullWriteLeavesTheProjectInTheMarquee)
     CCommInterface comm;
     const std::optional<MarqueeInfo> info = comm.ReadMarqueeInfo();
     ASSERT_TRUE(info.has_value());
-    // The pre-flight count is the part of the program the project's own images make up.
+    // The pre-flight count is exactly what the marquee keeps of the project.
     const quint32 used = info->TotalUserMemory() - info->FreeMemory();
-    EXPECT_GT(CProjectWriter::ProjectBytes(App()), 0u);
-    EXPECT_LE(CProjectWriter::ProjectBytes(App()), used);
+    EXPECT_EQ(CProjectWriter::ProjectBytes(App()), used);
     EXPECT_EQ(result.projectBytes, CProjectWriter::ProjectBytes(App()));
     EXPECT_EQ(info->Plc1DriverId(), (std::array<quint8, 2>{kModbusRtu[0], kModbusRtu[1]}));
     // The fields show what the marquee said after the messages went in.
@@ -347,5 +349,120 @@ const Refusal kRefusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(ProjectWrite, ProjectWriteRefusalTest, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- Pre-flight: what can be known is checked before the marquee is touched --
+
+class ProjectWritePreflightTest : public ProjectWriteTest {
+protected:
+    QString StateFile() const { return m_test.Path(QStringLiteral("marquee.state")); }
+    QByteArray MarqueeState() const
+    {
+        QFile file(StateFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList SimArguments(const QStringList& more = {}) const
+    {
+        return QStringList{QStringLiteral("--state"), StateFile()} + more;
+    }
+};
+
+struct PreflightRefusal {
+    const char* name;
+    std::function<void(CCorvelMarqueeApp&, const QString& programFolder)> spoil;
+    std::function<QString()> box;
+};
+
+void PrintTo(const PreflightRefusal& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
+
+class ProjectWritePreflightRefusalTest : public ProjectWritePreflightTest,
+                                         public ::testing::WithParamInterface<PreflightRefusal> {};
+
+TEST_P(ProjectWritePreflightRefusalTest, LeavesTheMarqueeByteForByteAsItWas)
+{
+    RunningSim sim(SimArguments());
+    UseSim(sim);
+    OpenProject(kOndrel, 2, 1);
+    SeedMarquee();
+    const QByteArray before = MarqueeState();
+    ASSERT_FALSE(before.isEmpty());
+    GetParam().spoil(App(), m_test.Path(QStringLiteral("program/")));
+    m_test.Ui().Clear();
+
+    const ProjectWriteResult result = Write();
+
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(Joined(Shown()), Joined({GetParam().box()}));
+    // Not even a question went to the marquee before the refusal.
+    EXPECT_TRUE(m_status.isEmpty()) << Joined(m_status);
+    EXPECT_EQ(MarqueeState(), before);
+}
+
+const PreflightRefusal kPreflightRefusals[] = {
+    {"NoPlc", [](CCorvelMarqueeApp& app, const QString&) { app.PlcDrivers().DeselectPlc(1); },
+     [] { return MessageText(IDS_PROJECT_HAS_NO_PLC); }},
+    {"DriverFileMissing",
+     [](CCorvelMarqueeApp&, const QString& program) {
+         QDir drivers(program + QStringLiteral("PLC_Drivers"));
+         for (const QString& name : drivers.entryList(QDir::Files))
+             ASSERT_TRUE(drivers.remove(name));
+     },
+     [] { return MessageText(IDS_ERR_C05_UNABLE_TO_UPDATE_PLC_DRIVER); }},
+    {"MessageRecordTooLong",
+     [](CCorvelMarqueeApp& app, const QString&) {
+         CBZMsg message;
+         message.number = 7;
+         message.inactiveText.SetText(QByteArray(300, 'W'));
+         ASSERT_TRUE(app.PowerUpMessages().Add(message));
+     },
+     [] {
+         return MessageText(IDS_MESSAGE_RECORD_CANNOT_BE_WRITTEN, MessageText(IDS_WORD_POWERUP_MESSAGE), 7,
+                            "InActive Text", 308, 255);  // the 300 characters and the block's own bytes
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(ProjectWrite, ProjectWritePreflightRefusalTest, ::testing::ValuesIn(kPreflightRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The fit check counts every byte the marquee keeps: a marquee with exactly
+// that much user memory takes the project and is full; one byte less is
+// refused before clearing, its program untouched.
+TEST_F(ProjectWritePreflightTest, AProjectOfExactlyTheUserMemoryFitsAndOneByteMoreIsRefused)
+{
+    OpenProject(kOndrel, 3, 2);
+    CTagList tag;
+    tag.index = 1;
+    tag.name = QStringLiteral("SPEED");
+    tag.tagType = TAG_TYPE_INTERNAL;
+    tag.dataType = UNSIGNED_INT_16;
+    tag.hasInitialValue = true;
+    App().Tags().Append(tag);
+    const quint32 needed = CProjectWriter::ProjectBytes(App());
+    ASSERT_GT(needed, 0u);
+    {
+        RunningSim sim(SimArguments({QStringLiteral("--memory"), QString::number(needed)}));
+        UseSim(sim);
+        m_test.Ui().QueueAnswers({MessageBoxButton::No});
+        ASSERT_TRUE(Write().success) << Joined(Shown()) << '\n' << Joined(m_status);
+        CCommInterface comm;
+        const std::optional<MarqueeInfo> info = comm.ReadMarqueeInfo();
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->FreeMemory(), 0u);
+    }
+    ASSERT_TRUE(QFile::remove(StateFile()));
+    m_status.clear();
+    m_test.Ui().Clear();
+    {
+        RunningSim sim(SimArguments({QStringLiteral("--memory"), QString::number(needed - 1)}));
+        UseSim(sim);
+        SeedMarquee();
+        const QByteArray before = MarqueeState();
+        EXPECT_FALSE(Write().success);
+        EXPECT_EQ(Shown(), QStringList{MessageText(IDS_PROJECT_DOES_NOT_FIT, uint(needed), uint(needed - 1))});
+        EXPECT_EQ(MarqueeState(), before);
+    }
+}
 
 }  // namespace

@@ -464,6 +464,11 @@ TEST_F(SimMarqueeTest, AnUploadedDriverIsReportedForItsPlc)
     const QByteArray info = Info();
     EXPECT_EQ(Hex(info.mid(26, 3)), Hex(B({0, 0, 0})));
     EXPECT_EQ(Hex(info.mid(41, 3)), Hex(B({3, 7, 'D'})));
+
+    // Clearing the memory forgets the drivers with the program: a sign written
+    // with two PLCs and then one must not report the second PLC's old driver.
+    ASSERT_EQ(Status(Command(11, Repeated(6, '\x01'))), 0);
+    EXPECT_EQ(Hex(Info().mid(41, 3)), Hex(B({0, 0, 0})));
 }
 
 TEST_F(SimMarqueeTest, UploadsOutOfOrderOrDamagedAreRefused)

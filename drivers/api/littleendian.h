@@ -28,6 +28,11 @@ inline std::uint16_t U16At(const QByteArray& bytes, qsizetype offset)
     return std::uint16_t(std::uint8_t(bytes[offset]) | (std::uint8_t(bytes[offset + 1]) << 8));
 }
 
+inline std::uint32_t U24At(const QByteArray& bytes, qsizetype offset)
+{
+    return std::uint32_t(U16At(bytes, offset)) | (std::uint32_t(std::uint8_t(bytes[offset + 2])) << 16);
+}
+
 inline std::uint32_t U32At(const QByteArray& bytes, qsizetype offset)
 {
     return std::uint32_t(U16At(bytes, offset)) | (std::uint32_t(U16At(bytes, offset + 2)) << 16);

@@ -21,6 +21,8 @@ CSimConnection::CSimConnection(QIODevice* device, CSimMarquee& marquee, bool cor
       m_budgetSpent(std::move(budgetSpent))
 {
     m_delay.setSingleShot(true);
+    // A coarse timer may fire up to 5 % late; a delay under test must be exact.
+    m_delay.setTimerType(Qt::PreciseTimer);
     m_delay.setInterval(m_faults.delayMs);
     connect(&m_delay, &QTimer::timeout, this, &CSimConnection::SendNext);
     m_quietLine.setSingleShot(true);

@@ -25,8 +25,8 @@ QByteArray CSimInfoRecord::Build(const SimState& state, const SimSettings& setti
     AppendU8(out, kFirmwareRevisionNumber);
     AppendU32(out, kExecFlashSize);
     AppendU32(out, kUserFlashSize);
-    AppendU32(out, quint32(SimProgram::kCapacity));
-    AppendU32(out, quint32(SimProgram::kCapacity) - programSize);
+    AppendU32(out, quint32(settings.userMemory));
+    AppendU32(out, quint32(settings.userMemory) - programSize);
     AppendU32(out, programSize);
     AppendDriver(out, state.drivers[0]);
     AppendU8(out, 0);  // 29: unused

@@ -236,7 +236,7 @@ CSimMarquee::Answer CSimMarquee::Upload(const CommRequest& chunk)
 
 bool CSimMarquee::Fits(qsizetype removedBytes, qsizetype addedBytes) const
 {
-    return m_state.program.Size() - removedBytes + addedBytes <= SimProgram::kCapacity;
+    return m_state.program.Size() - removedBytes + addedBytes <= m_settings.userMemory;
 }
 
 CSimMarquee::Answer CSimMarquee::ProjectAttributes() const
@@ -256,6 +256,9 @@ CSimMarquee::Answer CSimMarquee::ClearMemory(const QByteArray& payload)
     if (payload != kClearMemoryKey)
         return Fail(simstatus::kIncorrectFormat);
     m_state.program = SimProgram{};
+    // The drivers go with the program: a later write with fewer PLCs must not
+    // leave a stale driver behind that no read can account for.
+    m_state.drivers = {};
     return Changed();
 }
 
@@ -281,7 +284,7 @@ CSimMarquee::Answer CSimMarquee::MemoryTest(const QByteArray& payload) const
     // Every test passes; the value is the memory the test went over.
     QByteArray result;
     AppendU8(result, 0);
-    AppendBE32(result, quint32(SimProgram::kCapacity));
+    AppendBE32(result, quint32(m_settings.userMemory));
     AppendU8(result, 0);
     AppendU8(result, 0);
     return Ok(result);

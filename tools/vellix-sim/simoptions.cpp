@@ -36,10 +36,12 @@ SimOptions::Parsed SimOptions::Parse(const QStringList& arguments)
                                        QStringLiteral("BYTES"));
     const QCommandLineOption delay(QStringLiteral("delay-ms"), QStringLiteral("wait before each reply"),
                                    QStringLiteral("MS"));
+    const QCommandLineOption memory(QStringLiteral("memory"), QStringLiteral("user memory in bytes"),
+                                    QStringLiteral("BYTES"));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption corrupt(QStringLiteral("corrupt-checksum"),
                                      QStringLiteral("flip a bit of every reply's checksum"));
-    parser.addOptions({listen, serial, type, group, unit, state, failCommand, status, dropAfter, delay, corrupt});
+    parser.addOptions({listen, serial, type, group, unit, state, failCommand, status, dropAfter, delay, corrupt, memory});
 
     Parsed parsed;
     SimOptions& options = parsed.options;
@@ -105,6 +107,13 @@ SimOptions::Parsed SimOptions::Parse(const QStringList& arguments)
         if (!ms)
             return fail(QStringLiteral("--delay-ms"));
         options.delayMs = int(*ms);
+    }
+    if (parser.isSet(memory)) {
+        // The information record carries the sizes in 32 bits.
+        const std::optional<qint64> bytes = Number(parser.value(memory), 0, std::numeric_limits<quint32>::max());
+        if (!bytes)
+            return fail(QStringLiteral("--memory"));
+        options.settings.userMemory = qsizetype(*bytes);
     }
     options.corruptChecksum = parser.isSet(corrupt);
     return parsed;

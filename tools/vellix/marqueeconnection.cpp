@@ -3,6 +3,11 @@
 #include <QHostAddress>
 
 #include "app/corvelmarqueeapp.h"
+#include "base/showmessage.h"
+
+namespace {
+constexpr uint kHighestPort = 65535;
+}  // namespace
 
 // The connection the command names becomes the application's, for this run only.
 bool UseConnection(CCorvelMarqueeApp& app, const QString& connection)
@@ -24,7 +29,11 @@ bool UseConnection(CCorvelMarqueeApp& app, const QString& connection)
         QHostAddress host(hostAndPort.left(colon));
         if (hostAndPort.left(colon) == QLatin1String("localhost"))
             host = QHostAddress::LocalHost;
-        if (colon <= 0 || !portOk || port == 0 || port > 65535 || host.protocol() != QAbstractSocket::IPv4Protocol)
+        if (colon > 0 && portOk && (port == 0 || port > kHighestPort)) {
+            ShowMessage(IDS_PORT_NUMBER_OUT_OF_RANGE, MessageBoxType::IconError, 1, int(kHighestPort));
+            return false;
+        }
+        if (colon <= 0 || !portOk || host.protocol() != QAbstractSocket::IPv4Protocol)
             return false;
         const quint32 ip = host.toIPv4Address();
         app.SetCommMode(CommMode::Ethernet);
