@@ -219,7 +219,7 @@ bool CCommInterface::WaitForTransfer(bool broadcast)
 
 void CCommInterface::ReportCommError(int status, int command)
 {
-    if (status == 0 || m_silent)
+    if (status == 0)
         return;
     // The links turn every failed system call into a status of the table, so an
     // unknown status has no system cause: whatever errno holds is left over.
@@ -227,8 +227,12 @@ void CCommInterface::ReportCommError(int status, int command)
     const CCorvelMarqueeApp* app = CCorvelMarqueeApp::Instance();
     const QString productName = app ? QString::fromUtf8(app->Branding().productName) : QString();
     const QString detail = std::exchange(m_connection.m_strLastErrorDetail, QString());
-    ShowMessageText(CommErrorBoxText(status, command, detail, kNoSystemError, productName),
-                    MessageBoxType::Ok | MessageBoxType::IconError);
+    const QString text = CommErrorBoxText(status, command, detail, kNoSystemError, productName);
+    // A silent command keeps its failure for the caller to tell where it chooses.
+    if (m_silent)
+        m_silentFailure = text;
+    else
+        ShowMessageText(text, MessageBoxType::Ok | MessageBoxType::IconError);
 }
 
 void CCommInterface::Abort()

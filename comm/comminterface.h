@@ -71,6 +71,9 @@ public:
                      quint32 rxCapacity, quint32* rxLength);
     // Shows the box for a status; command's low byte, when not 0, is named.
     void ReportCommError(int status, int command);
+    // The failure a silent command kept instead of showing it, as its box
+    // would have read; empty when there was none. Taking it empties it.
+    QString TakeSilentFailure() { return std::exchange(m_silentFailure, QString()); }
     // Ends the running transfer (status 212).
     void Abort();
 
@@ -175,5 +178,6 @@ private:
     bool m_barHeld = false;
     // A read that may fail without a word (the write's port pre-check).
     bool m_silent = false;
+    QString m_silentFailure;
     int m_lastWaitPasses = 0;
 };

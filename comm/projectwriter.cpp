@@ -300,8 +300,12 @@ bool CProjectWriter::CheckPorts()
     if (!folder.isValid())
         return true;
     const QString path = folder.filePath(QStringLiteral("marquee.klq"));
-    if (!m_comm.ReadProjectAttributes(path, true))
+    if (!m_comm.ReadProjectAttributes(path, true)) {
+        // The first contact tells why the marquee cannot be reached.
+        if (const QString cause = m_comm.TakeSilentFailure(); !cause.isEmpty())
+            Status(cause);
         return false;
+    }
     CProjectAttributes marquee;
     const bool extended = m_app.IsExtendedDevice();
     // An unreadable record counts as the first port, as old marquees report it.

@@ -113,6 +113,8 @@ public:
 
     // kCommSuccess or a status such as kCommPortOpenFailed or kCommPortInUse.
     virtual int Open(const CommEndpoint& endpoint) = 0;
+    // Why the last Open failed, in the link's own words (empty when it cannot say).
+    virtual QString OpenFailureDetail() const { return {}; }
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
 

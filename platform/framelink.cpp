@@ -16,6 +16,7 @@ namespace {
 // Large bodies leave in pieces so that a progress bar follows them.
 constexpr qsizetype kWritePieceBytes = 4096;
 constexpr qsizetype kReadChunkBytes = 4096;
+constexpr char kNoAnswer[] = "The marquee did not answer.";
 
 int PollTimeout(CFrameLink::Clock::time_point deadline)
 {
@@ -186,7 +187,13 @@ CommReply CFrameLink::Exchange(const CommRequest& request, const FrameTimeouts& 
     // Every marquee acts on a broadcast and none answers it.
     if (request.groupAndUnit == 0)
         return CommReply{};
-    return ReceiveReply(wireCode, timeouts, skipNoise, transfer);
+    CommReply reply = ReceiveReply(wireCode, timeouts, skipNoise, transfer);
+    // Silence is what a marquee of another address gives: say which one was asked.
+    if (reply.status == kCommTimeOut && reply.detail == QLatin1String(kNoAnswer))
+        reply.detail = QStringLiteral("No marquee answered as group %1, unit %2.")
+                           .arg(request.groupAndUnit >> 12)
+                           .arg(request.groupAndUnit & 0x0FFF);
+    return reply;
 }
 
 CommReply CFrameLink::ReceiveReply(quint8 wireCode, const FrameTimeouts& timeouts, bool skipNoise,
@@ -204,7 +211,7 @@ CommReply CFrameLink::ReceiveReply(quint8 wireCode, const FrameTimeouts& timeout
             continue;
         if (event == LinkEvent::TimedOut)
             return Failure(kCommTimeOut, received.isEmpty()
-                                             ? QStringLiteral("The marquee did not answer.")
+                                             ? QString::fromLatin1(kNoAnswer)
                                              : QStringLiteral("The marquee's answer stopped short."));
         if (event == LinkEvent::Failed)
             return Failure(kCommTransmitError,

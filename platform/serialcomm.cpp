@@ -467,6 +467,8 @@ void CSerialComm::RunCommand(const CommRequest& request, const CommEndpoint* end
     reply.status = OpenForTransfer(endpoint);
     if (reply.status == kCommSuccess)
         reply = m_channel->Exchange(request, rxCapacity, m_transfer);
+    else
+        reply.detail = m_channel->OpenFailureDetail();
     // Once aborted the caller may no longer be waiting for the reply.
     if (m_transfer.IsAborted()) {
         Finish(kCommUserAborted, QString());
@@ -484,7 +486,7 @@ void CSerialComm::RunUpload(const CommRequest& base, const QByteArray& file,
                             const CommEndpoint* endpoint)
 {
     int status = OpenForTransfer(endpoint);
-    QString detail;
+    QString detail = status == kCommSuccess ? QString() : m_channel->OpenFailureDetail();
     const quint64 total = base.totalLength;
     for (quint64 offset = 0; status == kCommSuccess && offset < total;
          offset += kUploadChunkBytes) {

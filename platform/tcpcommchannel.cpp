@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -44,6 +45,7 @@ CTcpCommChannel::CTcpCommChannel(FrameTimeouts timeouts, quint16 lantronixConfig
 int CTcpCommChannel::Open(const CommEndpoint& endpoint)
 {
     Close();
+    m_openFailure.clear();
     // A wake-up meant for an earlier transfer must not cut this one short.
     m_link.ClearInterrupt();
     if (endpoint.link == CommLink::Lantronix && endpoint.resetLantronixServer)
@@ -94,26 +96,38 @@ int CTcpCommChannel::Connect(const QString& address, quint32 port, UniqueFd& con
     sockaddr_storage target{};
     socklen_t targetLength = 0;
     if (!ToSocketAddress(address, port, target, targetLength))
-        return kCommPortOpenFailed;
+        return ConnectFailed(address, port, QStringLiteral("not an address"));
     UniqueFd socket(::socket(target.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!socket.IsValid())
-        return kCommPortOpenFailed;
+        return ConnectFailed(address, port, QString::fromLocal8Bit(std::strerror(errno)));
     if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&target), targetLength) != 0) {
         if (errno != EINPROGRESS)
-            return kCommPortOpenFailed;
+            return ConnectFailed(address, port, QString::fromLocal8Bit(std::strerror(errno)));
         const auto deadline = CFrameLink::Clock::now() + m_timeouts.connect;
         const LinkEvent event = m_link.Wait(socket.Get(), POLLOUT, deadline);
         if (event == LinkEvent::Interrupted)
             return kCommUserAborted;
+        if (event == LinkEvent::TimedOut)
+            return ConnectFailed(address, port, QStringLiteral("no answer within %1 s").arg(
+                                                    std::chrono::duration_cast<std::chrono::seconds>(m_timeouts.connect).count()));
         if (event != LinkEvent::Ready)
-            return kCommPortOpenFailed;
+            return ConnectFailed(address, port, QStringLiteral("the connection failed"));
         int error = 0;
         socklen_t errorLength = sizeof error;
-        if (::getsockopt(socket.Get(), SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0 || error != 0)
-            return kCommPortOpenFailed;
+        if (::getsockopt(socket.Get(), SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0)
+            error = errno;
+        if (error != 0)
+            return ConnectFailed(address, port, QString::fromLocal8Bit(std::strerror(error)));
     }
     connected = std::move(socket);
     return kCommSuccess;
+}
+
+// Keeps the cause in words: "connection refused" tells the user more than a status.
+int CTcpCommChannel::ConnectFailed(const QString& address, quint32 port, const QString& why)
+{
+    m_openFailure = QStringLiteral("Cannot connect to %1:%2: %3.").arg(address).arg(port).arg(why);
+    return kCommPortOpenFailed;
 }
 
 void CTcpCommChannel::ResetLantronixSession(const QString& address)

@@ -17,6 +17,7 @@ public:
                              quint16 lantronixConfigPort = kLantronixConfigPort);
 
     int Open(const CommEndpoint& endpoint) override;
+    QString OpenFailureDetail() const override { return m_openFailure; }
     void Close() override;
     bool IsOpen() const override;
     CommReply Exchange(const CommRequest& request, quint32 replyCapacity,
@@ -26,9 +27,11 @@ public:
 private:
     // kCommSuccess with connected set, kCommPortOpenFailed or kCommUserAborted.
     int Connect(const QString& address, quint32 port, UniqueFd& connected);
+    int ConnectFailed(const QString& address, quint32 port, const QString& why);
     void ResetLantronixSession(const QString& address);
 
     const FrameTimeouts m_timeouts;
     const quint16 m_lantronixConfigPort;
     CFrameLink m_link{CFrameLink::Kind::Socket};
+    QString m_openFailure;
 };

@@ -270,9 +270,20 @@ TEST_F(ProjectReadTest, RefusesAMarqueeWithoutAProgramOrOfAnotherModel)
     EXPECT_EQ(CProjectReader::ResultText(false), MessageText(IDS_ERR_C56_ERROR_READING_PROJECT));
 }
 
-TEST_F(ProjectReadTest, AFailedMessageReadEndsTheRead)
+// Every command of the read that fails ends it: a message list the marquee
+// could not give is no empty list (writing the project back would erase the
+// sign's messages), nor are missing tags, PLC attributes or groups.
+struct ReadFailure {
+    int command;
+    // The project attributes (.$mq) come before the messages and the groups.
+    bool attributesReadBefore;
+};
+
+class ProjectReadFailureTest : public ProjectReadTest, public ::testing::WithParamInterface<ReadFailure> {};
+
+TEST_P(ProjectReadFailureTest, AFailedCommandEndsTheRead)
 {
-    RunningSim sim({QStringLiteral("--fail-command"), QStringLiteral("49"), QStringLiteral("--status"),
+    RunningSim sim({QStringLiteral("--fail-command"), QString::number(GetParam().command), QStringLiteral("--status"),
                     QStringLiteral("16")});
     UseSim(sim);
     OpenProject(kOndrel, 1, 0);
@@ -285,26 +296,13 @@ TEST_F(ProjectReadTest, AFailedMessageReadEndsTheRead)
     ASSERT_FALSE(Shown().isEmpty());
     EXPECT_TRUE(Shown().first().startsWith(QStringLiteral("Error C36"))) << Joined(Shown());
     // What was read stays for the caller.
-    EXPECT_TRUE(QFile::exists(TempBase() + QStringLiteral(".$mq")));
+    EXPECT_EQ(QFile::exists(TempBase() + QStringLiteral(".$mq")), GetParam().attributesReadBefore);
 }
 
-// A message list the marquee could not give is no empty list: taken as one,
-// writing the project back would erase the sign's messages.
-TEST_F(ProjectReadTest, AFailedMessageListEndsTheRead)
-{
-    RunningSim sim({QStringLiteral("--fail-command"), QStringLiteral("53"), QStringLiteral("--status"),
-                    QStringLiteral("16")});
-    UseSim(sim);
-    OpenProject(kOndrel, 1, 0);
-    m_test.Ui().QueueAnswers({MessageBoxButton::No});
-    ASSERT_TRUE(Write().success) << Joined(Shown());
-    ASSERT_TRUE(App().CloseProject());
-    m_test.Ui().Clear();
-
-    EXPECT_FALSE(Read(TempBase()));
-    ASSERT_FALSE(Shown().isEmpty());
-    EXPECT_TRUE(Shown().first().startsWith(QStringLiteral("Error C36"))) << Joined(Shown());
-}
+INSTANTIATE_TEST_SUITE_P(ProjectRead, ProjectReadFailureTest,
+                         ::testing::Values(ReadFailure{49, true}, ReadFailure{53, true}, ReadFailure{92, false},
+                                           ReadFailure{98, false}, ReadFailure{101, true}),
+                         [](const auto& info) { return "Command" + std::to_string(info.param.command); });
 
 // Each temporary file that cannot become its project file stops the
 // conversion with the message that names the file.

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -463,6 +464,36 @@ TEST_F(ProjectWritePreflightTest, AProjectOfExactlyTheUserMemoryFitsAndOneByteMo
         EXPECT_EQ(Shown(), QStringList{MessageText(IDS_PROJECT_DOES_NOT_FIT, uint(needed), uint(needed - 1))});
         EXPECT_EQ(MarqueeState(), before);
     }
+}
+
+// When the first contact fails the user learns why from the link itself,
+// before the general C58 line.
+TEST_F(ProjectWriteTest, AFailedFirstContactSaysWhyBeforeC58)
+{
+    OpenProject(kOndrel, 1, 0);
+    quint16 closedPort = 0;
+    {
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        closedPort = server.serverPort();
+    }
+    App().SetCommMode(CommMode::Ethernet);
+    App().SetEthernetAddress({127, 0, 0, 1});
+    App().SetEthernetPort(closedPort);
+    EXPECT_FALSE(Write().success);
+    ASSERT_EQ(m_status.size(), 3) << Joined(m_status);
+    EXPECT_TRUE(m_status[1].contains(QStringLiteral("Cannot connect to 127.0.0.1:%1: Connection refused.").arg(closedPort)))
+        << m_status[1].toStdString();
+    EXPECT_EQ(m_status[2], MessageText(IDS_ERR_C58_OPERATION_CANNOT_BE_PERFORMED));
+
+    // A marquee of another address keeps silent: the text names the address asked.
+    RunningSim sim({QStringLiteral("--group"), QStringLiteral("2"), QStringLiteral("--unit"), QStringLiteral("5")});
+    UseSim(sim);
+    m_status.clear();
+    EXPECT_FALSE(Write().success);
+    ASSERT_EQ(m_status.size(), 3) << Joined(m_status);
+    EXPECT_TRUE(m_status[1].contains(QStringLiteral("No marquee answered as group 1, unit 1."))) << m_status[1].toStdString();
+    EXPECT_TRUE(Shown().isEmpty()) << Joined(Shown());
 }
 
 }  // namespace
