@@ -66,6 +66,8 @@ struct CommRequest {
     quint16 screenId = 0;
     int plcNum = 0;
     quint8 imageKind = 0;
+    // Tells a resent request from a new one (1..255; 0 when the sender keeps none).
+    quint8 sequence = 0;
     // Uploads only: where the chunk sits in the file, the file's size and,
     // for a driver, the file's extension with its dot.
     quint32 offset = 0;

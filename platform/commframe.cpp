@@ -96,6 +96,7 @@ QByteArray EncodeRequest(const CommRequest& request)
     AppendU8(frame, unsigned(request.plcNum));
     AppendU16(frame, request.screenId);
     AppendU32(frame, quint32(body.size()));
+    AppendU8(frame, request.sequence);
     frame += body;
     AppendU16(frame, Crc(frame, 1, int(frame.size()) - 1));
     return frame;
@@ -120,6 +121,7 @@ ParsedRequest ParseRequest(const QByteArray& received)
     request.imageKind = quint8(received[5]);
     request.plcNum = quint8(received[6]);
     request.screenId = U16At(received, 7);
+    request.sequence = quint8(received[13]);
     const QByteArray body = received.mid(kRequestHeaderSize, int(bodyLength));
     if (code == kDriverChunkCode || code == kFirmwareChunkCode) {
         request.kind = code == kDriverChunkCode ? CommRequestKind::DriverUpload : CommRequestKind::FirmwareUpload;
@@ -144,6 +146,7 @@ QByteArray EncodeReply(const Reply& reply)
     AppendU8(frame, reply.code);
     AppendU8(frame, unsigned(reply.status));
     AppendU32(frame, quint32(reply.data.size()));
+    AppendU8(frame, reply.sequence);
     frame += reply.data;
     AppendU16(frame, Crc(frame, 1, int(frame.size()) - 1));
     return frame;
@@ -165,6 +168,7 @@ ParsedReply ParseReply(const QByteArray& received)
     reply.groupAndUnit = U16At(received, 1);
     reply.code = quint8(received[3]);
     reply.status = quint8(received[4]);
+    reply.sequence = quint8(received[9]);
     // An ACK carries success and a NAK an error; anything else disagrees with itself.
     if ((start == kReplyAck) != (reply.status == kCommSuccess)) {
         parsed.state = ParseState::Invalid;

@@ -13,8 +13,8 @@ namespace commframe {
 inline constexpr quint8 kRequestStart = 0x02;
 inline constexpr quint8 kReplyAck = 0x06;
 inline constexpr quint8 kReplyNak = 0x15;
-inline constexpr int kRequestHeaderSize = 13;
-inline constexpr int kReplyHeaderSize = 9;
+inline constexpr int kRequestHeaderSize = 14;
+inline constexpr int kReplyHeaderSize = 10;
 inline constexpr int kChecksumSize = 2;
 // Larger than any image a command carries (512000 bytes); a length field
 // above it is damage, not a frame to wait for.
@@ -45,6 +45,8 @@ struct Reply {
     quint8 code = 0;
     int status = kCommSuccess;  // 0, or the marquee's error 1..23
     QByteArray data;
+    // The sequence number of the request answered; 0 for a request too damaged to tell.
+    quint8 sequence = 0;
 };
 QByteArray EncodeReply(const Reply& reply);
 

@@ -187,7 +187,7 @@ CommReply CFrameLink::Exchange(const CommRequest& request, const FrameTimeouts& 
     // Every marquee acts on a broadcast and none answers it.
     if (request.groupAndUnit == 0)
         return CommReply{};
-    CommReply reply = ReceiveReply(wireCode, timeouts, skipNoise, transfer);
+    CommReply reply = ReceiveReply(wireCode, request.sequence, timeouts, skipNoise, transfer);
     // Silence is what a marquee of another address gives: say which one was asked.
     if (reply.status == kCommTimeOut && reply.detail == QLatin1String(kNoAnswer))
         reply.detail = QStringLiteral("No marquee answered as group %1, unit %2.")
@@ -196,13 +196,14 @@ CommReply CFrameLink::Exchange(const CommRequest& request, const FrameTimeouts& 
     return reply;
 }
 
-CommReply CFrameLink::ReceiveReply(quint8 wireCode, const FrameTimeouts& timeouts, bool skipNoise,
+CommReply CFrameLink::ReceiveReply(quint8 wireCode, quint8 sequence, const FrameTimeouts& timeouts, bool skipNoise,
                                    CCommTransfer& transfer)
 {
     QByteArray received;
     // Until a reply begins the marquee has the whole reply bound; once it
     // has, every further byte has to follow within the inter-byte bound.
-    auto deadline = Clock::now() + timeouts.ReplyBoundFor(wireCode);
+    const auto replyDeadline = Clock::now() + timeouts.ReplyBoundFor(wireCode);
+    auto deadline = replyDeadline;
     for (;;) {
         if (transfer.IsAborted())
             return Failure(kCommUserAborted, {});
@@ -216,23 +217,38 @@ CommReply CFrameLink::ReceiveReply(quint8 wireCode, const FrameTimeouts& timeout
         if (event == LinkEvent::Failed)
             return Failure(kCommTransmitError,
                            QStringLiteral("The connection to the marquee was lost."));
+        if (std::optional<CommReply> reply = TakeReply(received, wireCode, sequence, skipNoise))
+            return *reply;
+        deadline = received.isEmpty() ? replyDeadline : Clock::now() + timeouts.betweenBytes;
+    }
+}
+
+std::optional<CommReply> CFrameLink::TakeReply(QByteArray& received, quint8 wireCode, quint8 sequence,
+                                               bool skipNoise)
+{
+    for (;;) {
         if (skipNoise) {
             const auto start = std::find_if(received.cbegin(), received.cend(), IsReplyStart);
             received.remove(0, start - received.cbegin());
-            if (received.isEmpty())
-                continue;
         }
-        deadline = Clock::now() + timeouts.betweenBytes;
+        if (received.isEmpty())
+            return std::nullopt;
         const commframe::ParsedReply parsed = commframe::ParseReply(received);
         switch (parsed.state) {
         case commframe::ParseState::NeedMore:
-            continue;
+            return std::nullopt;
         case commframe::ParseState::Invalid:
             if (parsed.badChecksum)
                 return Failure(kCommChecksumError, QStringLiteral("The marquee's answer is damaged."));
             return Failure(kCommTransmitError, QStringLiteral("The marquee's answer is not a reply."));
         case commframe::ParseState::Complete:
             break;
+        }
+        // A late answer to an earlier request, or to an earlier attempt of this
+        // one, is not this request's: skip it and look at what follows.
+        if (sequence != 0 && parsed.reply.sequence != 0 && parsed.reply.sequence != sequence) {
+            received.remove(0, parsed.consumed);
+            continue;
         }
         if (parsed.reply.code != wireCode)
             return Failure(kCommTransmitError,

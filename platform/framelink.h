@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <utility>
 
 #include "platform/commchannel.h"
@@ -97,8 +98,13 @@ public:
     CommReply Exchange(const CommRequest& request, const FrameTimeouts& timeouts, bool skipNoise,
                        CCommTransfer& transfer);
 
+    // The reply for wireCode and sequence once received holds it whole; a
+    // failure for a damaged one; none while more bytes are needed.
+    static std::optional<CommReply> TakeReply(QByteArray& received, quint8 wireCode, quint8 sequence,
+                                              bool skipNoise);
+
 private:
-    CommReply ReceiveReply(quint8 wireCode, const FrameTimeouts& timeouts, bool skipNoise,
+    CommReply ReceiveReply(quint8 wireCode, quint8 sequence, const FrameTimeouts& timeouts, bool skipNoise,
                            CCommTransfer& transfer);
 
     const Kind m_kind;

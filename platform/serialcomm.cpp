@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSerialPortInfo>
 #include <QThread>
 #include <algorithm>
@@ -200,6 +201,7 @@ int CSerialComm::ProccessMsgCode_NoThread(quint8 code, bool flag, const quint8* 
     request.screenId = m_screenId;
     request.plcNum = m_plcNum;
     request.imageKind = m_byImageKind;
+    request.sequence = NextSequence();
     if (rxLength)
         *rxLength = 0;
 
@@ -453,6 +455,15 @@ int CSerialComm::StartWorker(std::function<void()> work)
     return kCommSuccess;
 }
 
+quint8 CSerialComm::NextSequence()
+{
+    if (m_sequence == 0)
+        m_sequence = quint8(QRandomGenerator::global()->bounded(1, 256));
+    else
+        m_sequence = m_sequence == 255 ? 1 : quint8(m_sequence + 1);
+    return m_sequence;
+}
+
 int CSerialComm::OpenForTransfer(const CommEndpoint* endpoint)
 {
     if (m_transfer.IsAborted())
@@ -493,6 +504,7 @@ void CSerialComm::RunUpload(const CommRequest& base, const QByteArray& file,
         if (m_transfer.IsAborted())
             break;
         CommRequest chunk = base;
+        chunk.sequence = NextSequence();
         chunk.offset = quint32(offset);
         chunk.payload = file.mid(qsizetype(offset), kUploadChunkBytes);
         CommReply reply = m_channel->Exchange(chunk, kUploadReplyBytes, m_transfer);

@@ -134,8 +134,13 @@ private:
     void RunUpload(const CommRequest& base, const QByteArray& file, const CommEndpoint* endpoint);
     void Finish(int status, const QString& detail);
     bool WaitForEnd(std::chrono::milliseconds bound);
+    // The next request's sequence number, 1..255 and round again.
+    quint8 NextSequence();
 
     CommEndpoint m_endpoint;
+    // A random start, so that a new connection's first request is not taken
+    // for a resend of the last one the marquee answered.
+    quint8 m_sequence = 0;
     quint16 m_groupAndUnit = 0;
     quint16 m_screenId = 0;
     int m_plcNum = 0;

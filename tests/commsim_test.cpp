@@ -13,6 +13,7 @@
 #include "messages/bzmsg.h"
 #include "platform/plcdriverfile.h"
 #include "project/marqueegroups.h"
+#include "nullmodemcable.h"
 #include "simprocess.h"
 #include "tags/fixedplcdriverhost.h"
 #include "tags/tagdatabase.h"
@@ -187,43 +188,6 @@ TEST_F(CommSimTest, EveryKindOfCommandRoundTripsOverTcp)
     ExerciseCommands();
     ExerciseValuesAttributesAndAddresses();
 }
-
-// Copies bytes between two pseudo-terminals, so that the editor's serial port
-// and the simulator's are the two ends of one line.
-class NullModemCable {
-public:
-    NullModemCable() : m_thread([this] { Run(); }) {}
-    ~NullModemCable()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    const PseudoTerminal& EditorSide() const { return m_editor; }
-    const PseudoTerminal& MarqueeSide() const { return m_marquee; }
-
-private:
-    void Run()
-    {
-        while (!m_stop) {
-            pollfd ends[2] = {{m_editor.Fd(), POLLIN, 0}, {m_marquee.Fd(), POLLIN, 0}};
-            if (::poll(ends, 2, 20) <= 0)
-                continue;
-            for (int end = 0; end < 2; ++end) {
-                if (!(ends[end].revents & POLLIN))
-                    continue;
-                char buffer[512];
-                const ssize_t count = ::read(ends[end].fd, buffer, sizeof buffer);
-                if (count > 0)
-                    (void)!::write(ends[1 - end].fd, buffer, size_t(count));
-            }
-        }
-    }
-
-    PseudoTerminal m_editor;
-    PseudoTerminal m_marquee;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 TEST_F(CommSimTest, EveryKindOfCommandTravelsOverASerialLine)
 {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <atomic>
 #include <csignal>
 #include <memory>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "comm/programimage.h"
 #include "comm/projectreader.h"
 #include "marqueetransferfixture.h"
+#include "nullmodemcable.h"
 #include "platform/dbutils.h"
 #include "drivers/api/plcattributefile.h"
 #include "project/marqueecomgroup.h"
@@ -171,6 +173,45 @@ TEST_F(ProjectReadTest, WriteThenReadGivesTheProjectBack)
     EXPECT_EQ(App().PlcDrivers().Identifier(1), kModbusRtu);
     EXPECT_FALSE(App().PlcDrivers().HasSecondPlc());
     EXPECT_EQ(App().Groups().Count(), written.groups.Count());
+}
+
+// A damaged answer makes the serial link send its request again. A tag
+// database packet after the first is appended by the marquee; carried out
+// twice, the database would hold it twice and still report success.
+TEST_F(ProjectReadTest, AResentTagPacketIsNotStoredTwiceAndTheReadBackEqualsTheProject)
+{
+    std::atomic<int> tagPacketReplies{0};
+    NullModemCable cable([&tagPacketReplies](const QByteArray& frame, const commframe::Reply& reply) {
+        // The answer to the second packet arrives damaged, once.
+        if (reply.code != 97 || ++tagPacketReplies != 2)
+            return frame;
+        QByteArray damaged = frame;
+        damaged[damaged.size() - 1] = char(damaged[damaged.size() - 1] ^ 0x01);
+        return damaged;
+    });
+    ASSERT_TRUE(cable.EditorSide().IsOpen() && cable.MarqueeSide().IsOpen());
+    RunningSim sim({QStringLiteral("--serial"), cable.MarqueeSide().DeviceName()});
+    ASSERT_TRUE(sim.WaitForOutput("serial on"));
+    App().SetDeviceType(kOndrel);
+    ASSERT_TRUE(App().OpenProjectFile(ProjectFile(), kModbusRtu));
+    FillProject();
+    // Enough tags for several packets.
+    for (int index = 20; index < 60; ++index)
+        App().Tags().Append(Internal(index, QStringLiteral("COUNTER %1").arg(index).toLatin1().constData(),
+                                     UNSIGNED_INT_16));
+    App().SetCommMode(CommMode::Serial);
+    App().SetSerialPortName(cable.EditorSide().DeviceName());
+    m_test.Ui().QueueAnswers({MessageBoxButton::No});
+
+    ASSERT_TRUE(Write().success) << Joined(Shown());
+    ASSERT_GE(tagPacketReplies.load(), 3);  // the damaged one was answered again
+    const ProgramImage written = ProgramImage::Of(App());
+    ASSERT_TRUE(App().CloseProject());
+    m_test.Ui().Clear();
+
+    ASSERT_TRUE(DownloadAndOpen()) << Joined(Shown());
+    EXPECT_EQ(ProgramImage::FirstDifference(written, ProgramImage::Of(App())).toStdString(), "");
+    EXPECT_EQ(App().Tags().Size(), written.tags.size());
 }
 
 TEST_F(ProjectReadTest, TwoPlcsComeBackWithBothAttributeFiles)

@@ -121,6 +121,10 @@ TEST_F(SerialCommTest, CommandCarriesEveryRequestFieldAndReturnsTheReply)
     expected.plcNum = 2;
     expected.imageKind = 0x81;
     ASSERT_EQ(marquee.Requests().size(), 1u);
+    // Each request has a number of its own, never 0; the next one counts on.
+    const quint8 sequence = marquee.Requests().front().sequence;
+    EXPECT_NE(sequence, 0);
+    expected.sequence = sequence;
     EXPECT_EQ(marquee.Requests().front(), expected);
     EXPECT_EQ(Received(), info);
     EXPECT_TRUE(GuardIntact(44));

@@ -151,8 +151,8 @@ TEST(TcpCommChannel, RequestGoesOutAsItsBytesAndTheReplyComesBack)
     std::jthread marquee([&] {
         const UniqueFd peer = listener.Accept();
         request = ReadRequestFrame(peer.Get());
-        // ACK from 0x1001 to code 18 with the two bytes "hi".
-        WriteAll(peer.Get(), QByteArray("\x06\x01\x10\x12\x00\x02\x00\x00\x00hi\x82\xDB", 13));
+        // ACK from 0x1001 to code 18, sequence number 0, with the two bytes "hi".
+        WriteAll(peer.Get(), QByteArray("\x06\x01\x10\x12\x00\x02\x00\x00\x00\x00hi\x1B\x03", 14));
         ReadUntilClosed(peer.Get());
     });
 
@@ -165,8 +165,8 @@ TEST(TcpCommChannel, RequestGoesOutAsItsBytesAndTheReplyComesBack)
 
     EXPECT_EQ(reply.status, kCommSuccess);
     EXPECT_EQ(reply.data, QByteArray("hi"));
-    // Start, address 0x1001, code 18, flag, image kind, PLC, screen, length 0, CRC.
-    EXPECT_EQ(request, QByteArray("\x02\x01\x10\x12\x00\x00\x00\x00\x00\x00\x00\x00\x00\x6D\x5E", 15));
+    // Start, address 0x1001, code 18, flag, image kind, PLC, screen, length 0, sequence 0, CRC.
+    EXPECT_EQ(request, QByteArray("\x02\x01\x10\x12\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x9F\xED", 16));
 }
 
 TEST(TcpCommChannel, FaultyRepliesAreRefused)
@@ -421,6 +421,8 @@ TEST_F(TcpThroughSerialCommTest, Command18RunsAgainstALoopbackMarquee)
     EXPECT_EQ(Received(), QByteArray("marquee info"));
     comm.EthernetClose();
     marquee.join();
+    EXPECT_NE(request.sequence, 0);
+    request.sequence = 0;
     EXPECT_EQ(request, Command(18));
 }
 

@@ -536,9 +536,39 @@ TEST(SimSession, FramesSplitAnywhereAfterNoiseGetOneReplyEach)
         for (const QByteArray& reply : session.Receive(QByteArray(1, byte)))
             replies.push_back(reply);
     ASSERT_EQ(replies.size(), 2u);
-    EXPECT_EQ(Hex(replies[0]), Hex(ReplyFrame(B({0x06, 0x01, 0x10, 4, 0, 0, 0, 0, 0}))));
+    EXPECT_EQ(Hex(replies[0]), Hex(ReplyFrame(B({0x06, 0x01, 0x10, 4, 0, 0, 0, 0, 0, 0}))));
     EXPECT_EQ(Hex(replies[1]),
-              Hex(ReplyFrame(B({0x06, 0x01, 0x10, 12, 0, 7, 0, 0, 0, 1, 15, 9, 26, 3, 14, 26}))));
+              Hex(ReplyFrame(B({0x06, 0x01, 0x10, 12, 0, 7, 0, 0, 0, 0, 1, 15, 9, 26, 3, 14, 26}))));
+}
+
+// A resend after a damaged answer carries the request again, number and all:
+// the marquee answers it with the frame it sent before and does not carry it
+// out a second time. A new number is a new request.
+TEST(SimSession, ARequestSentAgainIsAnsweredAgainNotCarriedOutTwice)
+{
+    CSimMarquee marquee(SimState{}, {}, &FixedNow);
+    CSimSession session(marquee, false);
+    const auto numbered = [](CommRequest request, quint8 sequence) {
+        request.sequence = sequence;
+        return Frame(request);
+    };
+    const QByteArray first = numbered(WithImageKind(Command(97, "AAAA"), 1), 7);
+    const QByteArray last = numbered(WithImageKind(Command(97, "BBBB"), 2), 8);
+    ASSERT_EQ(session.Receive(first).size(), 1u);
+    const std::vector<QByteArray> answered = session.Receive(last);
+    const std::vector<QByteArray> again = session.Receive(last);
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(again, answered);
+    // The reply names the request it answers.
+    EXPECT_EQ(Hex(answered[0]), Hex(ReplyFrame(B({0x06, 0x01, 0x10, 97, 0, 0, 0, 0, 0, 8}))));
+    EXPECT_EQ(marquee.State().program.tagDatabase, QByteArray("AAAABBBB"));
+
+    ASSERT_EQ(session.Receive(numbered(WithImageKind(Command(97, "BBBB"), 2), 9)).size(), 1u);
+    EXPECT_EQ(marquee.State().program.tagDatabase, QByteArray("AAAABBBBBBBB"));
+    // Unnumbered requests are always carried out.
+    ASSERT_EQ(session.Receive(Frame(WithImageKind(Command(97, "C"), 2))).size(), 1u);
+    ASSERT_EQ(session.Receive(Frame(WithImageKind(Command(97, "C"), 2))).size(), 1u);
+    EXPECT_EQ(marquee.State().program.tagDatabase, QByteArray("AAAABBBBBBBBCC"));
 }
 
 TEST(SimSession, ADamagedFrameForUsIsRefusedWithChecksumStatus)
@@ -549,7 +579,7 @@ TEST(SimSession, ADamagedFrameForUsIsRefusedWithChecksumStatus)
     damaged[damaged.size() - 1] = char(damaged[damaged.size() - 1] ^ 0x40);
     const std::vector<QByteArray> replies = session.Receive(damaged + Frame(Command(4)));
     ASSERT_EQ(replies.size(), 2u);
-    EXPECT_EQ(Hex(replies[0]), Hex(ReplyFrame(B({0x15, 0x01, 0x10, 18, 1, 0, 0, 0, 0}))));
+    EXPECT_EQ(Hex(replies[0]), Hex(ReplyFrame(B({0x15, 0x01, 0x10, 18, 1, 0, 0, 0, 0, 0}))));
 
     QByteArray notOurs = Frame(Command(18, {}, 0x1002));
     notOurs[notOurs.size() - 1] = char(notOurs[notOurs.size() - 1] ^ 0x40);
@@ -567,8 +597,8 @@ TEST(SimFaults, AFailedCommandAnswersWithItsStatusOnly)
     CSimSession session(marquee, false);
     std::vector<QByteArray> replies = session.Receive(Frame(Command(18)) + Frame(Command(4)));
     ASSERT_EQ(replies.size(), 2u);
-    EXPECT_EQ(Hex(replies[0]), Hex(ReplyFrame(B({0x15, 0x01, 0x10, 18, 9, 0, 0, 0, 0}))));
-    EXPECT_EQ(Hex(replies[1]), Hex(ReplyFrame(B({0x06, 0x01, 0x10, 4, 0, 0, 0, 0, 0}))));
+    EXPECT_EQ(Hex(replies[0]), Hex(ReplyFrame(B({0x15, 0x01, 0x10, 18, 9, 0, 0, 0, 0, 0}))));
+    EXPECT_EQ(Hex(replies[1]), Hex(ReplyFrame(B({0x06, 0x01, 0x10, 4, 0, 0, 0, 0, 0, 0}))));
 }
 
 TEST(SimFaults, AFailedWriteStoresNothing)
@@ -587,7 +617,7 @@ TEST(SimFaults, CorruptChecksumFlipsOneBitOfEveryReply)
     CSimSession session(marquee, true);
     const std::vector<QByteArray> replies = session.Receive(Frame(Command(4)));
     ASSERT_EQ(replies.size(), 1u);
-    QByteArray expected = ReplyFrame(B({0x06, 0x01, 0x10, 4, 0, 0, 0, 0, 0}));
+    QByteArray expected = ReplyFrame(B({0x06, 0x01, 0x10, 4, 0, 0, 0, 0, 0, 0}));
     expected[expected.size() - 1] = char(expected[expected.size() - 1] ^ 0x01);
     EXPECT_EQ(Hex(replies[0]), Hex(expected));
     EXPECT_TRUE(commframe::ParseReply(replies[0]).badChecksum);
@@ -770,7 +800,7 @@ TEST(SimProgramOverTcp, DelayedRepliesStillArriveWhole)
     socket.connectToHost(QStringLiteral("127.0.0.1"), program.Port());
     ASSERT_TRUE(socket.waitForConnected(kBoundMs));
     EXPECT_EQ(Hex(Exchange(socket, Command(4, {}, 0x3009))),
-              Hex(ReplyFrame(B({0x06, 0x09, 0x30, 4, 0, 0, 0, 0, 0}))));
+              Hex(ReplyFrame(B({0x06, 0x09, 0x30, 4, 0, 0, 0, 0, 0, 0}))));
     EXPECT_TRUE(program.Stop());
 }
 
@@ -799,7 +829,7 @@ TEST(SimProgramOverSerial, AnswersAfterLineNoiseOnAPseudoTerminal)
                                commframe::EncodeRequest(Command(4))));
     // The request for another address gets nothing; the next one its answer.
     EXPECT_EQ(Hex(terminal.ReadReply()),
-              Hex(ReplyFrame(B({0x06, 0x01, 0x10, 4, 0, 0, 0, 0, 0}))));
+              Hex(ReplyFrame(B({0x06, 0x01, 0x10, 4, 0, 0, 0, 0, 0, 0}))));
     EXPECT_TRUE(program.Stop());
 }
 

@@ -13,18 +13,29 @@ std::vector<QByteArray> CSimSession::Receive(const QByteArray& bytes)
 {
     std::vector<QByteArray> replies;
     for (const SimReceived& received : m_reader.Feed(bytes)) {
-        std::optional<commframe::Reply> reply;
         if (received.damaged) {
             const int status = received.badChecksum ? simstatus::kChecksum : simstatus::kIncorrectFormat;
-            reply = m_marquee.Refuse(received.address, received.code, status);
-        } else {
-            const SimOutcome outcome = m_marquee.Handle(received.request);
-            if (outcome.stateChanged && m_saveState)
-                m_saveState(m_marquee.State());
-            reply = outcome.reply;
+            if (const std::optional<commframe::Reply> refusal = m_marquee.Refuse(received.address, received.code, status))
+                replies.push_back(Encode(*refusal));
+            continue;
         }
-        if (reply)
-            replies.push_back(Encode(*reply));
+        const CommRequest& request = received.request;
+        if (request.sequence != 0 && m_lastAnswered && m_lastAnswered->request == request) {
+            replies.push_back(m_lastAnswered->frame);
+            continue;
+        }
+        const SimOutcome outcome = m_marquee.Handle(request);
+        if (outcome.stateChanged && m_saveState)
+            m_saveState(m_marquee.State());
+        if (!outcome.reply) {
+            m_lastAnswered.reset();
+            continue;
+        }
+        commframe::Reply reply = *outcome.reply;
+        reply.sequence = request.sequence;
+        const QByteArray frame = Encode(reply);
+        m_lastAnswered = Answered{request, frame};
+        replies.push_back(frame);
     }
     return replies;
 }

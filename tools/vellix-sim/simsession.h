@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "tools/vellix-sim/simmarquee.h"
@@ -20,8 +21,17 @@ public:
 private:
     QByteArray Encode(const commframe::Reply& reply) const;
 
+    // The last request carried out and the frame that answered it: the same
+    // request again (a resend after a damaged answer) gets that frame again
+    // instead of being carried out twice.
+    struct Answered {
+        CommRequest request;
+        QByteArray frame;
+    };
+
     CSimMarquee& m_marquee;
     bool m_corruptChecksum;
+    std::optional<Answered> m_lastAnswered;
     StateSaver m_saveState;
     CSimRequestReader m_reader;
 };
