@@ -18,6 +18,18 @@ namespace {
 
 using ProjectWriteTest = MarqueeTransferTest;
 
+// A tag with an initial value, so that the tag steps send something.
+CTagList SpeedTagWithInitialValue()
+{
+    CTagList tag;
+    tag.index = 1;
+    tag.name = QStringLiteral("SPEED");
+    tag.tagType = TAG_TYPE_INTERNAL;
+    tag.dataType = UNSIGNED_INT_16;
+    tag.hasInitialValue = true;
+    return tag;
+}
+
 TEST_F(ProjectWriteTest, FullWriteLeavesTheProjectInTheMarquee)
 {
     RunningSim sim({});
@@ -285,14 +297,7 @@ TEST_P(ProjectWriteRefusalTest, StopsWithTheStepMessageAndC58)
     RunningSim sim(refusal.simArguments);
     UseSim(sim);
     OpenProject(refusal.projectType, 2, 0);
-    // A tag with an initial value, so that the tag steps send something.
-    CTagList tag;
-    tag.index = 1;
-    tag.name = QStringLiteral("SPEED");
-    tag.tagType = TAG_TYPE_INTERNAL;
-    tag.dataType = UNSIGNED_INT_16;
-    tag.hasInitialValue = true;
-    App().Tags().Append(tag);
+    App().Tags().Append(SpeedTagWithInitialValue());
     if (refusal.seeded)
         SeedMarquee(refusal.marqueePort, !refusal.messagesLeft.empty());
     m_projectBytes = refusal.projectBytes;
@@ -433,13 +438,7 @@ INSTANTIATE_TEST_SUITE_P(ProjectWrite, ProjectWritePreflightRefusalTest, ::testi
 TEST_F(ProjectWritePreflightTest, AProjectOfExactlyTheUserMemoryFitsAndOneByteMoreIsRefused)
 {
     OpenProject(kOndrel, 3, 2);
-    CTagList tag;
-    tag.index = 1;
-    tag.name = QStringLiteral("SPEED");
-    tag.tagType = TAG_TYPE_INTERNAL;
-    tag.dataType = UNSIGNED_INT_16;
-    tag.hasInitialValue = true;
-    App().Tags().Append(tag);
+    App().Tags().Append(SpeedTagWithInitialValue());
     const quint32 needed = CProjectWriter::ProjectBytes(App());
     ASSERT_GT(needed, 0u);
     {
