@@ -5,6 +5,10 @@
 // sent through the command layer alone tell the transport's share from the
 // project work's; TRANSFER_BREAKDOWN=1 prints the recorded run by command.
 //
+// BM_WriteOverSerialLine writes the same project through a pseudo-terminal
+// line to the simulator pacing it as a UART at 115 200 baud would, and tells
+// the bytes on the wire, the seconds and the fraction of the line rate reached.
+//
 // It has a main of its own: the simulator and the editor, made once, must be
 // gone before the Qt application object is.
 #include <benchmark/benchmark.h>
@@ -16,6 +20,7 @@
 #include <optional>
 
 #include "benchsimulator.h"
+#include "nullmodemcable.h"
 #include "transferbreakdown.h"
 #include "transferproject.h"
 #include "transferproxy.h"
@@ -281,6 +286,67 @@ void EditorOverBare(benchmark::State& state, TransferSetup& setup)
     state.counters["ratio"] = editor / bare;
 }
 
+constexpr int kDefaultLineBaud = 115200;
+
+// VELLIX_LINE_BAUD runs the line at another rate.
+int LineBaud()
+{
+    bool ok = false;
+    const int baud = qEnvironmentVariableIntValue("VELLIX_LINE_BAUD", &ok);
+    return ok && baud > 0 ? baud : kDefaultLineBaud;
+}
+
+// One write over a serial line at LineBaud(): the line's use is the bytes it
+// carried, both ways, against what it could carry in the time taken.
+void WriteOverSerialLine(benchmark::State& state, TransferSetup& setup)
+{
+    const int lineBaud = LineBaud();
+    if (!setup.Error().isEmpty()) {
+        Skip(state, setup.Error());
+        return;
+    }
+    const NullModemCable line;
+    if (!line.EditorSide().IsOpen() || !line.MarqueeSide().IsOpen()) {
+        Skip(state, QStringLiteral("no pseudo-terminals"));
+        return;
+    }
+    const BenchSimulator marquee({QStringLiteral("--serial"), line.MarqueeSide().DeviceName(), QStringLiteral("--baud"),
+                                  QString::number(lineBaud)});
+    TransferEditor& editor = setup.Editor();
+    double seconds = 0;
+    quint64 bytes = 0;
+    for (auto _ : state) {
+        if (!editor.OpenProject()) {
+            Skip(state, QStringLiteral("the project did not open again"));
+            break;
+        }
+        editor.UseSerialPort(line.EditorSide().DeviceName());
+        const quint64 before = line.BytesCarried();
+        const Clock::time_point start = Clock::now();
+        const bool written = editor.Write();
+        const double taken = Seconds(Clock::now() - start);
+        const quint64 carried = line.BytesCarried() - before;
+        editor.UseMarquee(setup.MarqueePort());
+        if (!written || !editor.CloseProject()) {
+            Skip(state, QStringLiteral("write over the serial line failed: ") + editor.Shown().join(QLatin1Char('|')));
+            break;
+        }
+        state.SetIterationTime(taken);
+        seconds += taken;
+        bytes += carried;
+    }
+    if (state.error_occurred())
+        return;
+    const double iterations = double(state.iterations());
+    const double lineRate = double(lineBaud) / 10.0;  // bytes a second
+    state.counters["wire_bytes"] = double(bytes) / iterations;
+    state.counters["seconds"] = seconds / iterations;
+    state.counters["line_rate_fraction"] = double(bytes) / lineRate / seconds;
+    std::printf("serial line at %d baud: %llu bytes on the wire in %.2f s, %.3f of the line rate\n", lineBaud,
+                static_cast<unsigned long long>(bytes / quint64(state.iterations())), seconds / iterations,
+                double(bytes) / lineRate / seconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -311,6 +377,11 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(5);
+    benchmark::RegisterBenchmark("BM_WriteOverSerialLine",
+                                 [&](benchmark::State& state) { WriteOverSerialLine(state, setup); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     if (timings.editor && timings.bare)
         std::printf("editor %.3f s, bare socket %.3f s, ratio (editor / bare) %.2f\n", *timings.editor, *timings.bare,

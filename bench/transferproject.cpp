@@ -190,6 +190,12 @@ void TransferEditor::UseMarquee(quint16 port)
     m_app->SetEthernetPort(port);
 }
 
+void TransferEditor::UseSerialPort(const QString& device)
+{
+    m_app->SetCommMode(CommMode::Serial);
+    m_app->SetSerialPortName(device);
+}
+
 quint32 TransferEditor::ProjectBytes()
 {
     return CProjectWriter::ProjectBytes(*m_app);

@@ -28,6 +28,7 @@ public:
 
     const QString& Error() const { return m_error; }
     void UseMarquee(quint16 port);
+    void UseSerialPort(const QString& device);
     quint32 ProjectBytes();
 
     // The saved project opened again for the next write (a read-back replaces it).

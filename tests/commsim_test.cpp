@@ -189,6 +189,16 @@ TEST_F(CommSimTest, EveryKindOfCommandRoundTripsOverTcp)
     ExerciseValuesAttributesAndAddresses();
 }
 
+// A marquee paced as a UART answers every command the same, only at its pace.
+TEST_F(CommSimTest, EveryKindOfCommandRoundTripsAtALinePace)
+{
+    RunningSim sim({QStringLiteral("--baud"), QStringLiteral("2000000")});
+    ASSERT_NE(sim.Port(), 0);
+    UseTcp(sim);
+    ExerciseCommands();
+    ExerciseValuesAttributesAndAddresses();
+}
+
 TEST_F(CommSimTest, EveryKindOfCommandTravelsOverASerialLine)
 {
     NullModemCable cable;

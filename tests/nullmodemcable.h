@@ -31,6 +31,8 @@ public:
 
     const PseudoTerminal& EditorSide() const { return m_editor; }
     const PseudoTerminal& MarqueeSide() const { return m_marquee; }
+    // Bytes carried so far, both ways.
+    quint64 BytesCarried() const { return m_carried.load(); }
 
 private:
     void Run()
@@ -47,6 +49,7 @@ private:
                 const ssize_t count = ::read(ends[end].fd, buffer, sizeof buffer);
                 if (count <= 0)
                     continue;
+                m_carried += quint64(count);
                 if (end == 0 || !m_rule) {
                     (void)!::write(ends[1 - end].fd, buffer, size_t(count));
                     continue;
@@ -76,5 +79,6 @@ private:
     PseudoTerminal m_marquee;
     ReplyRule m_rule;
     std::atomic<bool> m_stop{false};
+    std::atomic<quint64> m_carried{0};
     std::thread m_thread;
 };

@@ -18,6 +18,7 @@
 #include "platform/serialcomm.h"
 #include "simprocess.h"
 #include "testsupport.h"
+#include "tools/vellix-sim/simlinepacer.h"
 #include "tools/vellix-sim/simmarquee.h"
 #include "tools/vellix-sim/simoptions.h"
 #include "tools/vellix-sim/simreplybudget.h"
@@ -526,6 +527,31 @@ QByteArray Frame(const CommRequest& request)
     return commframe::EncodeRequest(request);
 }
 
+// A UART at 115 200 baud moves 11 520 bytes a second, ten bits each; bytes
+// put on a busy line wait for the ones before them.
+TEST(SimLinePacer, BytesCrossOneAfterAnotherAtTenBitsEach)
+{
+    using std::chrono::microseconds;
+    CSimLinePacer line(115200);
+    ASSERT_TRUE(line.IsPaced());
+    EXPECT_EQ(line.TimeFor(11520), std::chrono::seconds(1));
+    EXPECT_EQ(std::chrono::duration_cast<microseconds>(line.TimeFor(12)).count(), 1041);
+    const CSimLinePacer::Clock::time_point start{};
+    EXPECT_EQ(line.CrossedBy(start, start + std::chrono::milliseconds(1)), 11);
+    EXPECT_EQ(line.CrossedBy(start, start - microseconds(1)), 0);
+
+    const auto first = line.Put(start, 12);
+    const auto second = line.Put(start + microseconds(100), 12);
+    EXPECT_EQ(second - first, line.TimeFor(12));
+    // An idle line starts the next burst when it is offered.
+    const auto later = start + std::chrono::seconds(5);
+    EXPECT_EQ(line.Put(later, 1) - later, line.TimeFor(1));
+
+    CSimLinePacer unpaced(0);
+    EXPECT_FALSE(unpaced.IsPaced());
+    EXPECT_EQ(unpaced.TimeFor(1000000), CSimLinePacer::Clock::duration::zero());
+}
+
 TEST(SimSession, FramesSplitAnywhereAfterNoiseGetOneReplyEach)
 {
     CSimMarquee marquee(SimState{}, {}, &FixedNow);
@@ -714,6 +740,8 @@ TEST(SimOptions, CommandLines)
         {{"--fail-command", "18", "--status", "9"}, true, std::nullopt, 10001},
         {{"--type", "256"}, false, std::nullopt, 10001},
         {{"--drop-after", "-1"}, false, std::nullopt, 10001},
+        {{"--baud", "0"}, false, std::nullopt, 10001},
+        {{"--memory", "-5"}, false, std::nullopt, 10001},
         {{"stray"}, false, std::nullopt, 10001},
     };
     for (const Case& c : cases) {
@@ -730,7 +758,7 @@ TEST(SimOptions, FaultsReachTheMarqueeSettings)
 {
     const SimOptions::Parsed parsed = SimOptions::Parse(
         {"vellix-sim", "--fail-command", "0xF0", "--status", "6", "--drop-after", "12", "--delay-ms", "40",
-         "--corrupt-checksum", "--type", "77"});
+         "--corrupt-checksum", "--type", "77", "--baud", "115200", "--memory", "5000"});
     ASSERT_TRUE(parsed.error.isEmpty()) << qPrintable(parsed.error);
     const SimOptions& options = parsed.options;
     EXPECT_EQ(options.settings.failCommand, std::optional<quint8>(0xF0));
@@ -738,6 +766,8 @@ TEST(SimOptions, FaultsReachTheMarqueeSettings)
     EXPECT_EQ(options.settings.typeCode, 77);
     EXPECT_EQ(options.dropAfterBytes, std::optional<qint64>(12));
     EXPECT_EQ(options.delayMs, 40);
+    EXPECT_EQ(options.baud, 115200);
+    EXPECT_EQ(options.settings.userMemory, 5000);
     EXPECT_TRUE(options.corruptChecksum);
 }
 

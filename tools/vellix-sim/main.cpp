@@ -66,7 +66,7 @@ int main(int argc, char** argv)
         if (stateFile && !stateFile->Save(changed))
             Say(stderr, QStringLiteral("vellix-sim: cannot save the state file"));
     };
-    const SimLinkFaults faults{options.delayMs, options.dropAfterBytes};
+    const SimLinkFaults faults{options.delayMs, options.dropAfterBytes, options.baud};
 
     const QHostAddress host = HostAddress(options.listenHost);
     if (host.isNull()) {

@@ -1,5 +1,6 @@
 #include "tools/vellix-sim/simconnection.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -7,6 +8,18 @@ namespace {
 // A frame whose bytes stop arriving for this long is abandoned, as the
 // editor gives up on it after its own one-second gap.
 constexpr int kQuietLineMs = 1000;
+// Paced replies leave in the bytes of each millisecond, as a UART's would.
+constexpr int kWireTickMs = 1;
+
+// Whole milliseconds from now to when, rounded down. A timer keeps to the
+// millisecond only; the rest of the wait goes in zero-length turns of the
+// event loop, so that a byte is taken or passed on the moment it has crossed
+// the line, never before and hardly after.
+int MillisecondsUntil(CSimLinePacer::Clock::time_point when)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(when - CSimLinePacer::Clock::now());
+    return int(std::max<qint64>(0, left.count() / 1000));
+}
 
 }  // namespace
 
@@ -18,7 +31,9 @@ CSimConnection::CSimConnection(QIODevice* device, CSimMarquee& marquee, bool cor
       m_session(marquee, corruptChecksum, std::move(saveState)),
       m_faults(faults),
       m_budget(faults.dropAfterBytes),
-      m_budgetSpent(std::move(budgetSpent))
+      m_budgetSpent(std::move(budgetSpent)),
+      m_receiveLine(faults.baud),
+      m_sendLine(faults.baud)
 {
     m_delay.setSingleShot(true);
     // A coarse timer may fire up to 5 % late; a delay under test must be exact.
@@ -28,6 +43,12 @@ CSimConnection::CSimConnection(QIODevice* device, CSimMarquee& marquee, bool cor
     m_quietLine.setSingleShot(true);
     m_quietLine.setInterval(kQuietLineMs);
     connect(&m_quietLine, &QTimer::timeout, this, [this] { m_session.Reader().DiscardPartial(); });
+    m_inboundDue.setSingleShot(true);
+    m_inboundDue.setTimerType(Qt::PreciseTimer);
+    connect(&m_inboundDue, &QTimer::timeout, this, &CSimConnection::TakeInboundDue);
+    m_wireTick.setSingleShot(true);
+    m_wireTick.setTimerType(Qt::PreciseTimer);
+    connect(&m_wireTick, &QTimer::timeout, this, &CSimConnection::SendWireDue);
     connect(m_device, &QIODevice::readyRead, this, &CSimConnection::OnReadyRead);
     if (m_device->bytesAvailable() > 0)
         OnReadyRead();
@@ -35,7 +56,35 @@ CSimConnection::CSimConnection(QIODevice* device, CSimMarquee& marquee, bool cor
 
 void CSimConnection::OnReadyRead()
 {
-    for (QByteArray& reply : m_session.Receive(m_device->readAll()))
+    const QByteArray bytes = m_device->readAll();
+    if (!m_receiveLine.IsPaced()) {
+        Receive(bytes);
+        return;
+    }
+    // The request is taken once its last byte would have crossed the line.
+    m_inbound.push_back({m_receiveLine.Put(Clock::now(), bytes.size()), bytes});
+    ArmInbound();
+}
+
+void CSimConnection::ArmInbound()
+{
+    if (!m_inbound.empty() && !m_inboundDue.isActive())
+        m_inboundDue.start(MillisecondsUntil(m_inbound.front().through));
+}
+
+void CSimConnection::TakeInboundDue()
+{
+    while (!m_inbound.empty() && m_inbound.front().through <= Clock::now()) {
+        const QByteArray bytes = std::move(m_inbound.front().bytes);
+        m_inbound.pop_front();
+        Receive(bytes);
+    }
+    ArmInbound();
+}
+
+void CSimConnection::Receive(const QByteArray& bytes)
+{
+    for (QByteArray& reply : m_session.Receive(bytes))
         m_outgoing.push_back(std::move(reply));
     if (m_session.Reader().HasPartial())
         m_quietLine.start();
@@ -51,14 +100,59 @@ void CSimConnection::SendNext()
         return;
     const QByteArray frame = std::move(m_outgoing.front());
     m_outgoing.pop_front();
-    m_device->write(frame.left(m_budget.Take(frame.size())));
+    Transmit(frame.left(m_budget.Take(frame.size())));
     if (m_budget.Exhausted()) {
         m_outgoing.clear();
         m_budget = CSimReplyBudget(m_faults.dropAfterBytes);
-        if (m_budgetSpent)
-            m_budgetSpent();
+        // The cut reply crosses the line first.
+        if (m_wire.isEmpty())
+            SpendBudget();
+        else
+            m_spendWhenSent = true;
         return;
     }
     if (!m_outgoing.empty())
         m_delay.start();
+}
+
+void CSimConnection::SpendBudget()
+{
+    if (m_budgetSpent)
+        m_budgetSpent();
+}
+
+void CSimConnection::Transmit(const QByteArray& bytes)
+{
+    if (!m_sendLine.IsPaced()) {
+        m_device->write(bytes);
+        return;
+    }
+    if (m_wire.isEmpty()) {
+        // A new burst starts when the line is free again.
+        m_burstStart = std::max(Clock::now(), m_sendLine.FreeAt());
+        m_burstWritten = 0;
+    }
+    m_sendLine.Put(Clock::now(), bytes.size());
+    m_wire += bytes;
+    if (!m_wireTick.isActive())
+        SendWireDue();
+}
+
+void CSimConnection::SendWireDue()
+{
+    const qsizetype crossed = m_sendLine.CrossedBy(m_burstStart, Clock::now()) - m_burstWritten;
+    const qsizetype count = std::min(crossed, m_wire.size());
+    if (count > 0) {
+        m_device->write(m_wire.left(count));
+        m_wire.remove(0, count);
+        m_burstWritten += count;
+    }
+    if (!m_wire.isEmpty()) {
+        // The next piece when it is through, a millisecond's worth at most.
+        const Clock::time_point restThrough = m_burstStart + m_sendLine.TimeFor(m_burstWritten + m_wire.size());
+        m_wireTick.start(std::min(kWireTickMs, MillisecondsUntil(restThrough)));
+        return;
+    }
+    if (std::exchange(m_spendWhenSent, false))
+        SpendBudget();
 }

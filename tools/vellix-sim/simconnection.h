@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "tools/vellix-sim/simlinepacer.h"
 #include "tools/vellix-sim/simreplybudget.h"
 #include "tools/vellix-sim/simsession.h"
 
@@ -15,11 +16,13 @@
 struct SimLinkFaults {
     int delayMs = 0;
     std::optional<qint64> dropAfterBytes;
+    // Paces both directions as a UART at this rate would (0: as fast as the link goes).
+    int baud = 0;
 };
 
 // One open link (a TCP connection or the serial device): reads requests from
 // the device as they come and writes the replies back, late or cut short if
-// asked to.
+// asked to, and at the pace of a UART when given a baud rate.
 class CSimConnection : public QObject {
 public:
     using BudgetSpent = std::function<void()>;
@@ -29,8 +32,20 @@ public:
                    QObject* parent = nullptr);
 
 private:
+    using Clock = CSimLinePacer::Clock;
+    struct Inbound {
+        Clock::time_point through;
+        QByteArray bytes;
+    };
+
     void OnReadyRead();
+    void TakeInboundDue();
+    void ArmInbound();
+    void Receive(const QByteArray& bytes);
     void SendNext();
+    void Transmit(const QByteArray& bytes);
+    void SendWireDue();
+    void SpendBudget();
 
     QIODevice* m_device;
     CSimSession m_session;
@@ -40,4 +55,15 @@ private:
     std::deque<QByteArray> m_outgoing;
     QTimer m_delay;
     QTimer m_quietLine;
+
+    // The two directions of the line when it is paced.
+    CSimLinePacer m_receiveLine;
+    CSimLinePacer m_sendLine;
+    std::deque<Inbound> m_inbound;
+    QTimer m_inboundDue;
+    QByteArray m_wire;  // reply bytes still to cross
+    Clock::time_point m_burstStart{};
+    qsizetype m_burstWritten = 0;
+    QTimer m_wireTick;
+    bool m_spendWhenSent = false;
 };

@@ -36,12 +36,14 @@ SimOptions::Parsed SimOptions::Parse(const QStringList& arguments)
                                        QStringLiteral("BYTES"));
     const QCommandLineOption delay(QStringLiteral("delay-ms"), QStringLiteral("wait before each reply"),
                                    QStringLiteral("MS"));
+    const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("pace both directions as a UART at N baud"),
+                                  QStringLiteral("N"));
     const QCommandLineOption memory(QStringLiteral("memory"), QStringLiteral("user memory in bytes"),
                                     QStringLiteral("BYTES"));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption corrupt(QStringLiteral("corrupt-checksum"),
                                      QStringLiteral("flip a bit of every reply's checksum"));
-    parser.addOptions({listen, serial, type, group, unit, state, failCommand, status, dropAfter, delay, corrupt, memory});
+    parser.addOptions({listen, serial, type, group, unit, state, failCommand, status, dropAfter, delay, corrupt, memory, baud});
 
     Parsed parsed;
     SimOptions& options = parsed.options;
@@ -114,6 +116,12 @@ SimOptions::Parsed SimOptions::Parse(const QStringList& arguments)
         if (!bytes)
             return fail(QStringLiteral("--memory"));
         options.settings.userMemory = qsizetype(*bytes);
+    }
+    if (parser.isSet(baud)) {
+        const std::optional<qint64> rate = Number(parser.value(baud), 1, 4000000);
+        if (!rate)
+            return fail(QStringLiteral("--baud"));
+        options.baud = int(*rate);
     }
     options.corruptChecksum = parser.isSet(corrupt);
     return parsed;

@@ -17,6 +17,7 @@ struct SimOptions {
     SimSettings settings;
     std::optional<qint64> dropAfterBytes;
     int delayMs = 0;
+    int baud = 0;  // 0: unpaced
     bool corruptChecksum = false;
 
     struct Parsed;

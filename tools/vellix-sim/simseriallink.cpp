@@ -13,7 +13,7 @@ bool CSimSerialLink::Open(const QString& device)
     m_port.setPortName(device);
     if (!m_port.open(QIODevice::ReadWrite))
         return false;
-    const bool configured = m_port.setBaudRate(QSerialPort::Baud9600) && m_port.setDataBits(QSerialPort::Data8) &&
+    const bool configured = m_port.setBaudRate(m_faults.baud > 0 ? m_faults.baud : QSerialPort::Baud9600) && m_port.setDataBits(QSerialPort::Data8) &&
                             m_port.setParity(QSerialPort::NoParity) && m_port.setStopBits(QSerialPort::OneStop) &&
                             m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!configured) {
