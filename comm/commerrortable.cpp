@@ -1,6 +1,5 @@
 #include "comm/commerrortable.h"
 
-#include <cstring>
 #include <utility>
 
 #include "base/messageids.h"
@@ -53,17 +52,13 @@ std::optional<int> CommErrorMessageId(int status)
     return std::nullopt;
 }
 
-QString CommErrorBoxText(int status, int command, const QString& detail, int systemError,
-                         const QString& productName)
+QString CommErrorBoxText(int status, int command, const QString& detail, const QString& productName)
 {
     if (status == 0)
         return {};
     const std::optional<int> id = CommErrorMessageId(status);
-    if (!id) {
-        if (systemError != 0)
-            return QString::fromLocal8Bit(std::strerror(systemError));
+    if (!id)
         return MessageText(IDS_ERR_C03_UNKNOWN_COMM_ERROR);
-    }
     // The time-out text names the program, so the user knows where the ports are assigned.
     QString text = *id == IDS_ERR_C28_TIME_OUT ? MessageText(*id, productName) : MessageText(*id);
     if ((command & 0xFF) != 0)

@@ -221,13 +221,10 @@ void CCommInterface::ReportCommError(int status, int command)
 {
     if (status == 0)
         return;
-    // The links turn every failed system call into a status of the table, so an
-    // unknown status has no system cause: whatever errno holds is left over.
-    constexpr int kNoSystemError = 0;
     const CCorvelMarqueeApp* app = CCorvelMarqueeApp::Instance();
     const QString productName = app ? QString::fromUtf8(app->Branding().productName) : QString();
     const QString detail = std::exchange(m_connection.m_strLastErrorDetail, QString());
-    const QString text = CommErrorBoxText(status, command, detail, kNoSystemError, productName);
+    const QString text = CommErrorBoxText(status, command, detail, productName);
     // A silent command keeps its failure for the caller to tell where it chooses.
     if (m_silent)
         m_silentFailure = text;

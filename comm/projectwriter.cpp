@@ -59,11 +59,6 @@ quint64 PlcAttributesBytes(const QString& attributesFile)
     return image ? quint64(image->size()) : 0;
 }
 
-const char* BlockName(const std::optional<CBZMsg::OversizedTextBlock>& block)
-{
-    return block && block->inactive ? "InActive Text" : "Active Text";
-}
-
 }  // namespace
 
 CProjectWriter::CProjectWriter(CCorvelMarqueeApp& app, CCommInterface& comm, CTextProgressCtrl* progress)
@@ -254,7 +249,7 @@ bool CProjectWriter::MessageRecordsBuild() const
             const std::optional<CBZMsg::OversizedTextBlock> block = message.FindOversizedTextBlock(true);
             ShowMessage(IDS_MESSAGE_RECORD_CANNOT_BE_WRITTEN, MessageBoxType::Ok | MessageBoxType::IconError,
                         MessageText(powerUp ? IDS_WORD_POWERUP_MESSAGE : IDS_WORD_MESSAGE), int(message.number),
-                        BlockName(block), block ? block->bytes : 0, CBZMsg::kMaxTextBlockBytes);
+                        block ? block->Name() : "Active Text", block ? block->bytes : 0, CBZMsg::kMaxTextBlockBytes);
             return false;
         }
     }

@@ -117,6 +117,8 @@ public:
     struct OversizedTextBlock {
         bool inactive = false;
         int bytes = 0;
+        // As the user knows the block: "Active Text" or "InActive Text".
+        const char* Name() const { return inactive ? "InActive Text" : "Active Text"; }
     };
     std::optional<OversizedTextBlock> FindOversizedTextBlock(bool forMarquee) const;
     // Most bytes a text block of a record can take: its length is one byte.

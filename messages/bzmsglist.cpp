@@ -31,7 +31,7 @@ void ReportUnbuildableRecord(const CBZMsg& message)
     const std::optional<CBZMsg::OversizedTextBlock> block = message.FindOversizedTextBlock(false);
     ShowMessage(IDS_ERR_M02_MESSAGE_RECORD_TOO_LONG, MessageBoxType::IconError,
                 MessageText(message.IsPowerUp() ? IDS_WORD_POWERUP_MESSAGE : IDS_WORD_MESSAGE), int(message.number),
-                block && block->inactive ? "InActive Text" : "Active Text", block ? block->bytes : 0,
+                block ? block->Name() : "Active Text", block ? block->bytes : 0,
                 CBZMsg::kMaxTextBlockBytes);
 }
 

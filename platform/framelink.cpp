@@ -16,7 +16,6 @@ namespace {
 // Large bodies leave in pieces so that a progress bar follows them.
 constexpr qsizetype kWritePieceBytes = 4096;
 constexpr qsizetype kReadChunkBytes = 4096;
-constexpr char kNoAnswer[] = "The marquee did not answer.";
 
 int PollTimeout(CFrameLink::Clock::time_point deadline)
 {
@@ -187,17 +186,11 @@ CommReply CFrameLink::Exchange(const CommRequest& request, const FrameTimeouts& 
     // Every marquee acts on a broadcast and none answers it.
     if (request.groupAndUnit == 0)
         return CommReply{};
-    CommReply reply = ReceiveReply(wireCode, request.sequence, timeouts, skipNoise, transfer);
-    // Silence is what a marquee of another address gives: say which one was asked.
-    if (reply.status == kCommTimeOut && reply.detail == QLatin1String(kNoAnswer))
-        reply.detail = QStringLiteral("No marquee answered as group %1, unit %2.")
-                           .arg(request.groupAndUnit >> 12)
-                           .arg(request.groupAndUnit & 0x0FFF);
-    return reply;
+    return ReceiveReply(request, wireCode, timeouts, skipNoise, transfer);
 }
 
-CommReply CFrameLink::ReceiveReply(quint8 wireCode, quint8 sequence, const FrameTimeouts& timeouts, bool skipNoise,
-                                   CCommTransfer& transfer)
+CommReply CFrameLink::ReceiveReply(const CommRequest& request, quint8 wireCode, const FrameTimeouts& timeouts,
+                                   bool skipNoise, CCommTransfer& transfer)
 {
     QByteArray received;
     // Until a reply begins the marquee has the whole reply bound; once it
@@ -210,14 +203,17 @@ CommReply CFrameLink::ReceiveReply(quint8 wireCode, quint8 sequence, const Frame
         const LinkEvent event = Read(received, deadline);
         if (event == LinkEvent::Interrupted)
             continue;
+        // Silence is what a marquee of another address gives: say which one was asked.
         if (event == LinkEvent::TimedOut)
             return Failure(kCommTimeOut, received.isEmpty()
-                                             ? QString::fromLatin1(kNoAnswer)
+                                             ? QStringLiteral("No marquee answered as group %1, unit %2.")
+                                                   .arg(request.groupAndUnit >> 12)
+                                                   .arg(request.groupAndUnit & 0x0FFF)
                                              : QStringLiteral("The marquee's answer stopped short."));
         if (event == LinkEvent::Failed)
             return Failure(kCommTransmitError,
                            QStringLiteral("The connection to the marquee was lost."));
-        if (std::optional<CommReply> reply = TakeReply(received, wireCode, sequence, skipNoise))
+        if (std::optional<CommReply> reply = TakeReply(received, wireCode, request.sequence, skipNoise))
             return *reply;
         deadline = received.isEmpty() ? replyDeadline : Clock::now() + timeouts.betweenBytes;
     }

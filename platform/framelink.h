@@ -104,8 +104,8 @@ public:
                                               bool skipNoise);
 
 private:
-    CommReply ReceiveReply(quint8 wireCode, quint8 sequence, const FrameTimeouts& timeouts, bool skipNoise,
-                           CCommTransfer& transfer);
+    CommReply ReceiveReply(const CommRequest& request, quint8 wireCode, const FrameTimeouts& timeouts,
+                           bool skipNoise, CCommTransfer& transfer);
 
     const Kind m_kind;
     UniqueFd m_wake;

@@ -170,7 +170,7 @@ TEST_F(ProjectWriteAbortTest, AbortEndsTheRunningCommand)
 
     EXPECT_FALSE(WriteAbortingAt(QStringLiteral("Writing project attributes to Marquee...")).success);
     EXPECT_EQ(Joined(Shown()),
-              Joined({CommErrorBoxText(212, 0, {}, 0, QString::fromUtf8(App().Branding().productName)),
+              Joined({CommErrorBoxText(212, 0, {}, QString::fromUtf8(App().Branding().productName)),
                       MessageText(IDS_ERR_C10_SENDING_PROJECT_ATTRIBUTES)}));
     EXPECT_EQ(m_status.last(), MessageText(IDS_ERR_C58_OPERATION_CANNOT_BE_PERFORMED));
     EXPECT_EQ(MarqueeMessages(false), std::vector<quint16>{});
@@ -261,7 +261,7 @@ struct Refusal {
 // The box every refused command shows: status 15, "incorrect format".
 QString FormatErrorBox(CCorvelMarqueeApp& app)
 {
-    return CommErrorBoxText(15, 0, {}, 0, QString::fromUtf8(app.Branding().productName));
+    return CommErrorBoxText(15, 0, {}, QString::fromUtf8(app.Branding().productName));
 }
 
 // The marquee refuses one command of the write with status 15: its box, then
@@ -332,7 +332,7 @@ const Refusal kRefusals[] = {
      kOndrel, PORT_COM1, std::nullopt,
      [](CCorvelMarqueeApp& app) {
          // The command's box, then the step's; the C58 line follows in the status.
-         return QStringList{CommErrorBoxText(6, 0, {}, 0, QString::fromUtf8(app.Branding().productName)),
+         return QStringList{CommErrorBoxText(6, 0, {}, QString::fromUtf8(app.Branding().productName)),
                             MessageText(IDS_ERR_C53_SENDING_MESSAGES)};
      },
      {}},

@@ -239,6 +239,17 @@ protected:
 
     QStringList Shown() { return m_test.Ui().ShownTexts(); }
 
+    // Reads the small file as spoil leaves it into a sentinel database, with
+    // nothing shown before; whether the read went through.
+    bool ReadSpoiled(const std::function<void(SmallFile&)>& spoil, CTagDatabase& database)
+    {
+        m_test.Ui().Clear();
+        SmallFile file;
+        spoil(file);
+        database = Sentinel();
+        return CTagFile::ReadTagBytes(database, file.All(), false, m_drivers, QStringLiteral("site.mtd"));
+    }
+
     TestApplication m_test;
     CFakePlcDriverHost m_drivers;
 };
@@ -650,11 +661,8 @@ TEST_F(TagFileTest, BadInputShowsItsMessageAndLeavesTheDatabase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_test.Ui().Clear();
-        SmallFile file;
-        c.spoil(file);
-        CTagDatabase database = Sentinel();
-        EXPECT_FALSE(CTagFile::ReadTagBytes(database, file.All(), false, m_drivers, QStringLiteral("site.mtd")));
+        CTagDatabase database;
+        EXPECT_FALSE(ReadSpoiled(c.spoil, database));
         EXPECT_TRUE(database == Sentinel());
         EXPECT_EQ(Shown(), QStringList{c.message});
     }
@@ -679,11 +687,8 @@ TEST_F(TagFileTest, ARefusedRecordIsSkippedByNameAndTheOthersLoad)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_test.Ui().Clear();
-        SmallFile file;
-        c.spoil(file);
-        CTagDatabase database = Sentinel();
-        ASSERT_TRUE(CTagFile::ReadTagBytes(database, file.All(), false, m_drivers, QStringLiteral("site.mtd")));
+        CTagDatabase database;
+        ASSERT_TRUE(ReadSpoiled(c.spoil, database));
         EXPECT_EQ(Shown(), QStringList{MessageText(IDS_ERR_T20_TAG_RECORD_SKIPPED, QString::fromLatin1(c.skipped))});
         std::vector<CTagList> expected;
         for (const CTagList& tag : {Motor(), Msg(), Lamp(), Sum()})
