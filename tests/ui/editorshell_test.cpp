@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "testsupport.h"
-#include "ui/editorshell.h"
-#include "ui/helpwindow.h"
-#include "ui/kldpromsglistctrl.h"
-#include "ui/kldproview.h"
-#include "ui/mainframe.h"
-#include "ui/splashwnd.h"
+#include "ui/main/editorshell.h"
+#include "ui/main/helpwindow.h"
+#include "ui/messages/kldpromsglistctrl.h"
+#include "ui/main/kldproview.h"
+#include "ui/main/mainframe.h"
+#include "ui/main/splashwnd.h"
 
 namespace {
 

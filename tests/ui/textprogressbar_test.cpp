@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/textprogressbar.h"
+#include "ui/common/textprogressbar.h"
 
 namespace {
 

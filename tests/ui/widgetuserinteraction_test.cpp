@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "ui/widgetuserinteraction.h"
+#include "ui/common/widgetuserinteraction.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/widgetuserinteraction.h"
+#include "ui/common/widgetuserinteraction.h"
 
 #include <QApplication>
 #include <QMessageBox>

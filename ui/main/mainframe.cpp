@@ -1,11 +1,11 @@
-#include "ui/mainframe.h"
+#include "ui/main/mainframe.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "ui/kldproview.h"
+#include "ui/main/kldproview.h"
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_view(new CKLDProView(this))
 {

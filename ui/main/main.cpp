@@ -3,8 +3,8 @@
 
 #include "app/appenvironment.h"
 #include "app/corvelmarqueeapp.h"
-#include "ui/editorshell.h"
-#include "ui/widgetuserinteraction.h"
+#include "ui/main/editorshell.h"
+#include "ui/common/widgetuserinteraction.h"
 
 int main(int argc, char** argv)
 {

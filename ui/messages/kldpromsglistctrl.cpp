@@ -1,4 +1,4 @@
-#include "ui/kldpromsglistctrl.h"
+#include "ui/messages/kldpromsglistctrl.h"
 
 #include <QHeaderView>
 

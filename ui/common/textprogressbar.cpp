@@ -1,4 +1,4 @@
-#include "ui/textprogressbar.h"
+#include "ui/common/textprogressbar.h"
 
 CTextProgressBar::CTextProgressBar(QWidget* parent) : QProgressBar(parent)
 {

@@ -1,4 +1,4 @@
-#include "ui/helpwindow.h"
+#include "ui/main/helpwindow.h"
 
 #include <QFileInfo>
 #include <QTextBrowser>

@@ -1,10 +1,10 @@
-#include "ui/kldproview.h"
+#include "ui/main/kldproview.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <algorithm>
 
-#include "ui/kldpromsglistctrl.h"
+#include "ui/messages/kldpromsglistctrl.h"
 
 namespace {
 constexpr int kListInset = 20;

@@ -1,4 +1,4 @@
-#include "ui/splashwnd.h"
+#include "ui/main/splashwnd.h"
 
 #include <QApplication>
 #include <QEvent>

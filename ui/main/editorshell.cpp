@@ -1,4 +1,4 @@
-#include "ui/editorshell.h"
+#include "ui/main/editorshell.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,10 +7,10 @@
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
 #include "platform/plcutils.h"
-#include "ui/helpwindow.h"
-#include "ui/kldproview.h"
-#include "ui/mainframe.h"
-#include "ui/splashwnd.h"
+#include "ui/main/helpwindow.h"
+#include "ui/main/kldproview.h"
+#include "ui/main/mainframe.h"
+#include "ui/main/splashwnd.h"
 
 namespace {
 
