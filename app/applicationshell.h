@@ -21,6 +21,9 @@ public:
     // The main window's current placement and column widths, when it has them.
     virtual std::optional<WindowPlacement> CurrentWindowPlacement() const = 0;
     virtual std::optional<ListColumnWidths> CurrentColumnWidths() const = 0;
+    // Empties the message lists on screen and, with refill, fills them again
+    // from the project's lists; shows the totals.
+    virtual void RefreshViews(bool refill) = 0;
     // Shows the help file at the given topic, over window when one is given.
     virtual void ShowHelp(QObject* window, const QString& helpFile, int topic) = 0;
 };

@@ -371,6 +371,13 @@ void CCorvelMarqueeApp::UpdateTitle()
         m_shell->SetMainWindowTitle(TitleText());
 }
 
+void CCorvelMarqueeApp::RefreshViews(bool refill)
+{
+    if (m_shell != nullptr)
+        m_shell->RefreshViews(refill && m_projectOpen);
+    UpdateTitle();
+}
+
 QString CCorvelMarqueeApp::GetHelpFilePath() const
 {
     const QString name = m_environment.programFileName.section(QLatin1Char('.'), 0, 0);

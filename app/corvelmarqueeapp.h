@@ -105,6 +105,8 @@ public:
     // Title and help.
     QString TitleText() const;
     void UpdateTitle();
+    // The lists on screen follow the project's: emptied, refilled when asked, title updated.
+    void RefreshViews(bool refill);
     QString GetProductVersion() const;
     QString GetHelpFilePath() const;
     // Help through the device family's help call (topic 0: the contents).

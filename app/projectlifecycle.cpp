@@ -39,6 +39,7 @@ void CCorvelMarqueeApp::EmptyProject()
     // The options file records the device it was written for.
     m_options.SetDeviceType(m_deviceType);
     m_plcDrivers->Reset();
+    RefreshViews(false);
 }
 
 bool CCorvelMarqueeApp::CheckProjectPlcDrivers(const QString& mainPath)
@@ -141,7 +142,7 @@ bool CCorvelMarqueeApp::LoadProject()
             m_deviceType = m_branding->deviceType;
     }
     m_attributes.RegisterSystemTags(m_tags);
-    UpdateTitle();
+    RefreshViews(true);
     return true;
 }
 

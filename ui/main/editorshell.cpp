@@ -39,6 +39,7 @@ bool CEditorShell::CreateMainWindow(bool showSplash)
     auto* help = new QShortcut(QKeySequence::HelpContents, m_frame.get());
     QObject::connect(help, &QShortcut::activated, m_frame.get(),
                      [this] { m_app.ShowHelp(m_frame.get(), kHelpContentsTopic); });
+    m_frame->View().AttachLists(m_app.Messages(), m_app.PowerUpMessages());
     m_frame->View().ApplyColumnWidths(m_app.ColumnWidths());
     m_frame->View().ShowTotals(0, m_app.Panel().ModelName(m_app.DeviceType()));
     if (showSplash) {
@@ -120,6 +121,15 @@ std::optional<ListColumnWidths> CEditorShell::CurrentColumnWidths() const
     if (!m_frame)
         return std::nullopt;
     return m_frame->View().CurrentColumnWidths();
+}
+
+void CEditorShell::RefreshViews(bool refill)
+{
+    if (!m_frame)
+        return;
+    m_frame->View().Refresh(refill);
+    m_frame->View().ShowTotals(refill ? m_app.Messages().Count() : 0,
+                               m_app.Panel().ModelName(m_app.DeviceType()));
 }
 
 void CEditorShell::ShowHelp(QObject*, const QString& helpFile, int topic)

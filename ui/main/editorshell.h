@@ -20,6 +20,7 @@ public:
     void SetMainWindowTitle(const QString& title) override;
     std::optional<WindowPlacement> CurrentWindowPlacement() const override;
     std::optional<ListColumnWidths> CurrentColumnWidths() const override;
+    void RefreshViews(bool refill) override;
     void ShowHelp(QObject* window, const QString& helpFile, int topic) override;
 
     CMainFrame* MainFrame() const { return m_frame.get(); }

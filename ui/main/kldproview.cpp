@@ -35,6 +35,18 @@ void CKLDProView::ShowTotals(int messageCount, const QString& deviceName)
     m_deviceName->adjustSize();
 }
 
+void CKLDProView::AttachLists(CBZMsgList& messages, CBZMsgList& powerUp)
+{
+    m_messages->SetMessageList(&messages);
+    m_powerUp->SetMessageList(&powerUp);
+}
+
+void CKLDProView::Refresh(bool refill)
+{
+    m_messages->Refresh(refill);
+    m_powerUp->Refresh(refill);
+}
+
 void CKLDProView::ApplyColumnWidths(const ListColumnWidths& widths)
 {
     const bool useStored = !widths.AllZero();

@@ -4,6 +4,7 @@
 
 #include "app/windowplacement.h"
 
+class CBZMsgList;
 class CKLDProMsgListCtrl;
 class QGroupBox;
 class QLabel;
@@ -21,6 +22,10 @@ public:
     void ApplyColumnWidths(const ListColumnWidths& widths);
     ListColumnWidths CurrentColumnWidths() const;
     void ShowTotals(int messageCount, const QString& deviceName);
+    // The project's two lists, shown from now on.
+    void AttachLists(CBZMsgList& messages, CBZMsgList& powerUp);
+    // Empties both lists on screen and, with refill, fills them again.
+    void Refresh(bool refill);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -58,3 +58,9 @@ QList<int> CKLDProMsgListCtrl::CurrentColumnWidths() const
         widths.append(columnWidth(column));
     return widths;
 }
+
+void CKLDProMsgListCtrl::Refresh(bool refill)
+{
+    clear();
+    (void)refill;
+}

@@ -4,6 +4,8 @@
 #include <QTreeWidget>
 #include <span>
 
+class CBZMsgList;
+
 // One column of a message list: its heading and default width in pixels.
 struct MessageListColumn {
     const char* heading;
@@ -25,6 +27,12 @@ public:
     void ApplyColumnWidths(std::span<const int> storedWidths, bool useStored);
     QList<int> CurrentColumnWidths() const;
 
+    // The project's list this control shows; nullptr shows nothing.
+    void SetMessageList(CBZMsgList* list) { m_list = list; }
+    // Empties the rows and, with refill, fills them again from the list.
+    void Refresh(bool refill);
+
 private:
     Kind m_kind;
+    CBZMsgList* m_list = nullptr;
 };
