@@ -9,17 +9,7 @@ namespace {
 // editor gives up on it after its own one-second gap.
 constexpr int kQuietLineMs = 1000;
 // Paced replies leave in the bytes of each millisecond, as a UART's would.
-constexpr int kWireTickMs = 1;
-
-// Whole milliseconds from now to when, rounded down. A timer keeps to the
-// millisecond only; the rest of the wait goes in zero-length turns of the
-// event loop, so that a byte is taken or passed on the moment it has crossed
-// the line, never before and hardly after.
-int MillisecondsUntil(CSimLinePacer::Clock::time_point when)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(when - CSimLinePacer::Clock::now());
-    return int(std::max<qint64>(0, left.count() / 1000));
-}
+constexpr std::chrono::milliseconds kWireTick{1};
 
 }  // namespace
 
@@ -33,7 +23,9 @@ CSimConnection::CSimConnection(QIODevice* device, CSimMarquee& marquee, bool cor
       m_budget(faults.dropAfterBytes),
       m_budgetSpent(std::move(budgetSpent)),
       m_receiveLine(faults.baud),
-      m_sendLine(faults.baud)
+      m_sendLine(faults.baud),
+      m_inboundDue([this] { TakeInboundDue(); }),
+      m_wireTick([this] { SendWireDue(); })
 {
     m_delay.setSingleShot(true);
     // A coarse timer may fire up to 5 % late; a delay under test must be exact.
@@ -43,12 +35,6 @@ CSimConnection::CSimConnection(QIODevice* device, CSimMarquee& marquee, bool cor
     m_quietLine.setSingleShot(true);
     m_quietLine.setInterval(kQuietLineMs);
     connect(&m_quietLine, &QTimer::timeout, this, [this] { m_session.Reader().DiscardPartial(); });
-    m_inboundDue.setSingleShot(true);
-    m_inboundDue.setTimerType(Qt::PreciseTimer);
-    connect(&m_inboundDue, &QTimer::timeout, this, &CSimConnection::TakeInboundDue);
-    m_wireTick.setSingleShot(true);
-    m_wireTick.setTimerType(Qt::PreciseTimer);
-    connect(&m_wireTick, &QTimer::timeout, this, &CSimConnection::SendWireDue);
     connect(m_device, &QIODevice::readyRead, this, &CSimConnection::OnReadyRead);
     if (m_device->bytesAvailable() > 0)
         OnReadyRead();
@@ -68,8 +54,8 @@ void CSimConnection::OnReadyRead()
 
 void CSimConnection::ArmInbound()
 {
-    if (!m_inbound.empty() && !m_inboundDue.isActive())
-        m_inboundDue.start(MillisecondsUntil(m_inbound.front().through));
+    if (!m_inbound.empty() && !m_inboundDue.IsSet())
+        m_inboundDue.RingAt(m_inbound.front().through);
 }
 
 void CSimConnection::TakeInboundDue()
@@ -134,7 +120,7 @@ void CSimConnection::Transmit(const QByteArray& bytes)
     }
     m_sendLine.Put(Clock::now(), bytes.size());
     m_wire += bytes;
-    if (!m_wireTick.isActive())
+    if (!m_wireTick.IsSet())
         SendWireDue();
 }
 
@@ -150,7 +136,7 @@ void CSimConnection::SendWireDue()
     if (!m_wire.isEmpty()) {
         // The next piece when it is through, a millisecond's worth at most.
         const Clock::time_point restThrough = m_burstStart + m_sendLine.TimeFor(m_burstWritten + m_wire.size());
-        m_wireTick.start(std::min(kWireTickMs, MillisecondsUntil(restThrough)));
+        m_wireTick.RingAt(std::min(Clock::now() + kWireTick, restThrough));
         return;
     }
     if (std::exchange(m_spendWhenSent, false))

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "tools/vellix-sim/simlinepacer.h"
+#include "tools/vellix-sim/simprecisealarm.h"
 #include "tools/vellix-sim/simreplybudget.h"
 #include "tools/vellix-sim/simsession.h"
 
@@ -60,10 +61,10 @@ private:
     CSimLinePacer m_receiveLine;
     CSimLinePacer m_sendLine;
     std::deque<Inbound> m_inbound;
-    QTimer m_inboundDue;
+    CSimPreciseAlarm m_inboundDue;
     QByteArray m_wire;  // reply bytes still to cross
     Clock::time_point m_burstStart{};
     qsizetype m_burstWritten = 0;
-    QTimer m_wireTick;
+    CSimPreciseAlarm m_wireTick;
     bool m_spendWhenSent = false;
 };
