@@ -23,11 +23,13 @@ void KeepPlaceWhenHidden(QWidget& widget)
 
 }  // namespace
 
-CCommSelectionDlg::CCommSelectionDlg(CCorvelMarqueeApp& app, QWidget* parent)
+CCommSelectionDlg::CCommSelectionDlg(CCorvelMarqueeApp& app, QWidget* parent,
+                                     CSerialPortWatcher::PortSource portSource)
     : QWidget(parent),
       m_app(app),
       m_ui(std::make_unique<Ui::CCommSelectionDlg>()),
       m_radios(new QButtonGroup(this)),
+      m_portWatcher(kPortPollMs, std::move(portSource)),
       // No modem line outlives the operation that dialled it.
       m_modemConnected([] { return false; }),
       m_hangUpModem([] {}),
@@ -48,7 +50,8 @@ CCommSelectionDlg::CCommSelectionDlg(CCorvelMarqueeApp& app, QWidget* parent)
     connect(m_ui->buttonAction, &QPushButton::clicked, this, &CCommSelectionDlg::OnAction);
     connect(m_ui->buttonConfiguration, &QPushButton::clicked, this, &CCommSelectionDlg::OnConfiguration);
 
-    SetPortSource({});
+    connect(&m_portWatcher, &CSerialPortWatcher::PortsChanged, this, &CCommSelectionDlg::RebuildPorts);
+    RebuildPorts(m_portWatcher.Ports());
     ApplyFamily();
 }
 
@@ -80,16 +83,9 @@ void CCommSelectionDlg::ApplyFamily()
     ShowKind(mode);
 }
 
-void CCommSelectionDlg::SetPortSource(CSerialPortWatcher::PortSource source)
-{
-    m_portWatcher = std::make_unique<CSerialPortWatcher>(kPortPollMs, std::move(source));
-    connect(m_portWatcher.get(), &CSerialPortWatcher::PortsChanged, this, &CCommSelectionDlg::RebuildPorts);
-    RebuildPorts(m_portWatcher->Ports());
-}
-
 void CCommSelectionDlg::PollPorts()
 {
-    m_portWatcher->Poll();
+    m_portWatcher.Poll();
 }
 
 void CCommSelectionDlg::SetModemLine(std::function<bool()> isConnected, std::function<void()> hangUp)

@@ -25,14 +25,13 @@ public:
     // How often the serial ports are looked at again.
     static constexpr int kPortPollMs = 2000;
 
-    CCommSelectionDlg(CCorvelMarqueeApp& app, QWidget* parent = nullptr);
+    // The serial port names come from portSource, the system's by default.
+    CCommSelectionDlg(CCorvelMarqueeApp& app, QWidget* parent = nullptr, CSerialPortWatcher::PortSource portSource = {});
     ~CCommSelectionDlg() override;
 
     // Shows what the current device family offers; again after it changed.
     void ApplyFamily();
 
-    // Where the serial port names come from (the system's by default).
-    void SetPortSource(CSerialPortWatcher::PortSource source);
     // Looks at the ports now instead of at the next tick.
     void PollPorts();
     // A modem line kept open between operations, and how to hang it up.
@@ -59,7 +58,7 @@ private:
     CCorvelMarqueeApp& m_app;
     std::unique_ptr<Ui::CCommSelectionDlg> m_ui;
     QButtonGroup* m_radios;
-    std::unique_ptr<CSerialPortWatcher> m_portWatcher;
+    CSerialPortWatcher m_portWatcher;
     std::function<bool()> m_modemConnected;
     std::function<void()> m_hangUpModem;
     NrxWifiCheck m_wifiCheck;
