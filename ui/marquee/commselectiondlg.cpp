@@ -14,10 +14,11 @@
 
 namespace {
 
-void KeepPlaceWhenHidden(QWidget& widget)
+// The panel keeps its size while the kind changes what it shows.
+void KeepPlaceWhenHidden(QWidget& widget, bool keep)
 {
     QSizePolicy policy = widget.sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
+    policy.setRetainSizeWhenHidden(keep);
     widget.setSizePolicy(policy);
 }
 
@@ -42,8 +43,6 @@ CCommSelectionDlg::CCommSelectionDlg(CCorvelMarqueeApp& app, QWidget* parent,
     m_radios->addButton(m_ui->radioWiFi, int(CommMode::NrxWiFi));
     m_radios->addButton(m_ui->radioModem, int(CommMode::Modem));
     m_radios->addButton(m_ui->radioQZEther, int(CommMode::QZEther));
-    KeepPlaceWhenHidden(*m_ui->comboPort);
-    KeepPlaceWhenHidden(*m_ui->buttonAction);
 
     connect(m_radios, &QButtonGroup::idClicked, this, &CCommSelectionDlg::OnRadioChosen);
     connect(m_ui->comboPort, &QComboBox::activated, this, &CCommSelectionDlg::OnPortChosen);
@@ -65,6 +64,8 @@ void CCommSelectionDlg::ApplyFamily()
                             static_cast<QWidget*>(m_ui->radioModem), static_cast<QWidget*>(m_ui->radioLocalHost),
                             static_cast<QWidget*>(m_ui->buttonAction)})
         widget->setVisible(radios);
+    KeepPlaceWhenHidden(*m_ui->comboPort, radios);
+    KeepPlaceWhenHidden(*m_ui->buttonAction, radios);
     // The card is chosen in the Configure dialog of the families that have one.
     m_ui->radioQZEther->setVisible(false);
     m_ui->buttonConfiguration->setVisible(!radios);
