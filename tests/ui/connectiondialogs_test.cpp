@@ -1,7 +1,9 @@
 // The dialogs behind the connection panel: Configure, Specify IP/Port, the
 // modem set-up, and "Select  COM Port/ Ethernet" trying its connection.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -279,6 +281,58 @@ TEST_F(SelectEthComTest, OkStaysOpenWithTheErrorWhenNothingListens)
     // The link says why.
     EXPECT_TRUE(text.contains(QString::number(port))) << qPrintable(text);
     EXPECT_EQ(m_test.Ui().Shown().first().type & MessageBoxType::IconMask, MessageBoxType::IconError);
+}
+
+}  // namespace
+
+namespace {
+
+// The names of the widgets Tab walks through, from the first focused one
+// until the walk comes back to it.
+QStringList TabWalk(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    QWidget* first = QApplication::focusWidget();
+    QStringList names;
+    QWidget* current = first;
+    for (int i = 0; current && i < 20; ++i) {
+        names.append(current->objectName().isEmpty() ? QString::fromLatin1(current->metaObject()->className())
+                                                     : current->objectName());
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(current, &tab);
+        current = QApplication::focusWidget();
+        if (current == first)
+            break;
+    }
+    return names;
+}
+
+TEST(ConnectionKeyboard, TabReachesEveryShownControlInOrder)
+{
+    TestApplication test;
+    CCorvelMarqueeApp& app = test.App();
+    app.SetDeviceType(kOndrel);
+    app.SetCommMode(CommMode::Ethernet);
+    CSelectEthCom select(app);
+    const QStringList walk = TabWalk(select);
+    EXPECT_EQ(walk, (QStringList{"radioEthernet", "buttonAction", "QPushButton", "QPushButton"}))
+        << qPrintable(walk.join(u' '));
+    // The arrows choose within the group, as a click does.
+    QWidget& ethernet = select.Panel().RadioFor(CommMode::Ethernet);
+    ethernet.setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&ethernet, &down);
+    EXPECT_EQ(app.GetCommMode(), CommMode::NrxWiFi);
+    EXPECT_EQ(TabWalk(select).first(), QStringLiteral("radioWiFi"));
+
+    app.SetDeviceType(kCorvel);
+    CConfigDlg configure(app, nullptr, {QStringLiteral("ttyS0")});
+    configure.ChooseConnection(configure.Choices().size() - 1);
+    const QStringList configWalk = TabWalk(configure);
+    EXPECT_EQ(configWalk.mid(0, 4), (QStringList{"comboGroup", "editUnit", "comboConnection", "buttonAction"}))
+        << qPrintable(configWalk.join(u' '));
 }
 
 }  // namespace

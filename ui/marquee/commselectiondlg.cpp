@@ -69,8 +69,10 @@ void CCommSelectionDlg::ApplyFamily()
     // The card is chosen in the Configure dialog of the families that have one.
     m_ui->radioQZEther->setVisible(false);
     m_ui->buttonConfiguration->setVisible(!radios);
-    if (!radios)
+    if (!radios) {
+        setFocusProxy(m_ui->buttonConfiguration);
         return;
+    }
 
     CommMode mode = connectionsettings::ModeForFamily(m_app.Panel(), m_app.DeviceType(), m_app.GetCommMode());
     // A kind without a radio button here (Lantronix) would be used while
@@ -111,6 +113,11 @@ QAbstractButton& CCommSelectionDlg::ActionButton() const
 }
 
 QAbstractButton& CCommSelectionDlg::ConfigurationButton() const
+{
+    return *m_ui->buttonConfiguration;
+}
+
+QWidget& CCommSelectionDlg::LastInTabOrder() const
 {
     return *m_ui->buttonConfiguration;
 }
@@ -165,8 +172,16 @@ void CCommSelectionDlg::OnRadioChosen(int id)
 
 void CCommSelectionDlg::ShowKind(CommMode mode)
 {
-    if (QAbstractButton* radio = m_radios->button(int(mode)))
-        radio->setChecked(true);
+    QAbstractButton* checked = m_radios->button(int(mode));
+    if (checked)
+        checked->setChecked(true);
+    // Tab enters the group at the checked button; the arrows move within it.
+    for (QAbstractButton* radio : m_radios->buttons()) {
+        const Qt::FocusPolicy policy = radio->focusPolicy();
+        radio->setFocusPolicy(radio == checked ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                               : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+    }
+    setFocusProxy(checked);
     const bool serial = mode == CommMode::Serial;
     const bool radios = connectionsettings::ShowsRadioButtons(m_app.Panel(), m_app.DeviceType());
     m_ui->comboPort->setVisible(radios && serial);

@@ -41,6 +41,8 @@ public:
     QAbstractButton& RadioFor(CommMode mode) const;
     QAbstractButton& ActionButton() const;
     QAbstractButton& ConfigurationButton() const;
+    // The last control of the panel in the Tab order.
+    QWidget& LastInTabOrder() const;
 
 signals:
     void CommModeChanged();

@@ -1,5 +1,6 @@
 #include "ui/marquee/selectethcom.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/marquee/commselectiondlg.h"
@@ -14,7 +15,11 @@ CSelectEthCom::CSelectEthCom(CCorvelMarqueeApp& app, QWidget* parent)
     frameLayout->setContentsMargins(0, 0, 0, 0);
     m_panel = new CCommSelectionDlg(app, m_ui->panelFrame);
     frameLayout->addWidget(m_panel);
-    setTabOrder(m_panel, m_ui->buttonBox);
+    // The panel is made after the buttons; Tab goes through it first.
+    QWidget* ok = m_ui->buttonBox->button(QDialogButtonBox::Ok);
+    setTabOrder(&m_panel->LastInTabOrder(), ok);
+    setTabOrder(ok, m_ui->buttonBox->button(QDialogButtonBox::Cancel));
+    m_panel->setFocus();
 }
 
 CSelectEthCom::~CSelectEthCom() = default;
