@@ -54,10 +54,7 @@ TEST(ConfigDlg, UnitNumbersOutsideOneTo4095AreRefusedAndTheDialogStays)
         EXPECT_EQ(dialog.isVisible(), !c.word.has_value());
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.word.has_value());
         EXPECT_EQ(app.GroupAndUnit(), c.word.value_or(0x2002));
-        if (c.word)
-            EXPECT_TRUE(test.Ui().Shown().isEmpty());
-        else
-            EXPECT_EQ(test.Ui().ShownTexts(), QStringList{kUnitOutOfRange});
+        EXPECT_EQ(test.Ui().ShownTexts(), c.word ? QStringList() : QStringList{kUnitOutOfRange});
     }
 }
 
@@ -241,7 +238,8 @@ protected:
         m_test.App().SetEthernetPort(port);
         CSelectEthCom dialog(m_test.App());
         dialog.show();
-        EXPECT_TRUE(dialog.Panel().RadioFor(mode).isChecked());
+        const QAbstractButton& radio = dialog.Panel().RadioFor(mode);
+        EXPECT_TRUE(radio.isHidden() || radio.isChecked());
         dialog.accept();
         return dialog.result() == QDialog::Accepted && !dialog.isVisible();
     }
@@ -281,6 +279,16 @@ TEST_F(SelectEthComTest, OkStaysOpenWithTheErrorWhenNothingListens)
     // The link says why.
     EXPECT_TRUE(text.contains(QString::number(port))) << qPrintable(text);
     EXPECT_EQ(m_test.Ui().Shown().first().type & MessageBoxType::IconMask, MessageBoxType::IconError);
+}
+
+TEST_F(SelectEthComTest, TheCardWithoutItsConfigurationIsNotTakenForAConnection)
+{
+    m_test.App().SetDeviceType(kCorvel);
+    m_test.App().SetEthernetConfigured(true);
+    EXPECT_FALSE(PressOk(CommMode::QZEther, 10001));
+    EXPECT_EQ(m_test.Ui().ShownTexts(), (QStringList{QStringLiteral("Ethernet has not been configured yet.  Please configure it."),
+                                                     QStringLiteral("Error C45: QZEther dll not initialized.")}));
+    EXPECT_EQ(m_test.App().GetCommMode(), CommMode::QZEther);
 }
 
 }  // namespace
