@@ -12,20 +12,31 @@ SerialPortSelection RefreshSerialPorts(const QStringList& ports, const QString& 
     return selection;
 }
 
-CSerialPortWatcher::CSerialPortWatcher(int intervalMs, QObject* parent) : QObject(parent)
+QStringList CSerialPortWatcher::SystemPorts()
 {
-    m_ports = CSerialComm::m_arrCOMPortNames;
+    // A connection object lists the ports when it is made.
+    const CSerialComm lister;
+    return CSerialComm::m_arrCOMPortNames;
+}
+
+CSerialPortWatcher::CSerialPortWatcher(int intervalMs, QObject* parent)
+    : CSerialPortWatcher(intervalMs, PortSource(), parent)
+{
+}
+
+CSerialPortWatcher::CSerialPortWatcher(int intervalMs, PortSource source, QObject* parent)
+    : QObject(parent), m_source(source ? std::move(source) : PortSource(&CSerialPortWatcher::SystemPorts))
+{
+    m_ports = m_source();
     connect(&m_timer, &QTimer::timeout, this, &CSerialPortWatcher::Poll);
     m_timer.start(intervalMs);
 }
 
 void CSerialPortWatcher::Poll()
 {
-    // A connection object lists the ports when it is made.
-    const CSerialComm lister;
-    const QStringList ports = CSerialComm::m_arrCOMPortNames;
+    QStringList ports = m_source();
     if (ports == m_ports)
         return;
-    m_ports = ports;
+    m_ports = std::move(ports);
     emit PortsChanged(m_ports);
 }

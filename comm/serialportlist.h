@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 // The port combo's list and selection after the system's ports changed.
 struct SerialPortSelection {
@@ -22,7 +23,12 @@ SerialPortSelection RefreshSerialPorts(const QStringList& ports, const QString& 
 class CSerialPortWatcher final : public QObject {
     Q_OBJECT
 public:
+    // Where the names come from; the system's ports unless a test says otherwise.
+    using PortSource = std::function<QStringList()>;
+    static QStringList SystemPorts();
+
     explicit CSerialPortWatcher(int intervalMs = 1000, QObject* parent = nullptr);
+    CSerialPortWatcher(int intervalMs, PortSource source, QObject* parent = nullptr);
     const QStringList& Ports() const { return m_ports; }
     // Looks now; emits PortsChanged when the list differs.
     void Poll();
@@ -31,6 +37,7 @@ signals:
     void PortsChanged(const QStringList& ports);
 
 private:
+    PortSource m_source;
     QTimer m_timer;
     QStringList m_ports;
 };

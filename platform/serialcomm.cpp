@@ -118,7 +118,11 @@ int CSerialComm::InitializeCommMode()
         return kCommPortOpenFailed;
     if (channel->IsOpen())
         channel->Close();
-    return channel->Open(EndpointForOpening());
+    const int status = channel->Open(EndpointForOpening());
+    // The error box says why the link would not open.
+    if (status != kCommSuccess)
+        m_strLastErrorDetail = channel->OpenFailureDetail();
+    return status;
 }
 
 void CSerialComm::SetCommModeToEthernetCE()

@@ -112,6 +112,24 @@ TEST(SerialPortList, TheSelectionFollowsThePorts)
     EXPECT_EQ(RefreshSerialPorts({b, a}, QStringLiteral("ttyS9")).selected, b);
 }
 
+TEST(SerialPortList, TheWatcherTellsOnlyOfChanges)
+{
+    QStringList ports{QStringLiteral("ttyS0")};
+    CSerialPortWatcher watcher(60000, [&ports] { return ports; });
+    EXPECT_EQ(watcher.Ports(), ports);
+    QList<QStringList> told;
+    QObject::connect(&watcher, &CSerialPortWatcher::PortsChanged, [&told](const QStringList& now) { told.append(now); });
+    watcher.Poll();
+    EXPECT_TRUE(told.isEmpty());
+    ports.append(QStringLiteral("ttyUSB0"));
+    watcher.Poll();
+    watcher.Poll();
+    ports.clear();
+    watcher.Poll();
+    EXPECT_EQ(told, (QList<QStringList>{{QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")}, {}}));
+    EXPECT_TRUE(watcher.Ports().isEmpty());
+}
+
 TEST(WifiCheck, AccessPointsAreNamedByTheirPrefixAndLength)
 {
     TestApplication test;

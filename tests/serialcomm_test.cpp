@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSerialPortInfo>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -259,6 +260,21 @@ TEST(SerialCommLinks, LinkWithoutTransportCannotBeOpened)
     comm.SetCommModeToCOM();
     comm.SetCommPortName(QStringLiteral("vellix-no-such-port"));
     EXPECT_EQ(comm.InitializeCommMode(), kCommPortOpenFailed);
+}
+
+// Opening at once (as a connection test does) keeps the link's reason for
+// the error box, as a failed first command does.
+TEST(SerialCommLinks, AFailedOpeningSaysWhy)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    CSerialComm comm;
+    comm.SetCommModeToEthernetCE();
+    comm.SetIPAndPort(QStringLiteral("127.0.0.1"), port);
+    EXPECT_EQ(comm.InitializeCommMode(), kCommPortOpenFailed);
+    EXPECT_TRUE(comm.m_strLastErrorDetail.contains(QString::number(port))) << qPrintable(comm.m_strLastErrorDetail);
 }
 
 TEST_F(SerialCommTest, OpenFailureIsReportedOnEitherPath)

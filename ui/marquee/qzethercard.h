@@ -1,0 +1,7 @@
+#pragma once
+
+class CPlcDriverManager;
+
+// The PLC (1 or 2) whose driver reaches the marquee through the QZEther card
+// and keeps its configuration; 0 when the project has none.
+int QZEtherCardPlc(const CPlcDriverManager& drivers);
