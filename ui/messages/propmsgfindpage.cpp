@@ -50,6 +50,9 @@ void CPropMsgFindPage::SetReplaceMode(bool replace)
     for (QWidget* widget : {static_cast<QWidget*>(m_ui->replaceLabel), static_cast<QWidget*>(m_ui->replaceEdit),
                             static_cast<QWidget*>(m_ui->replaceButton), static_cast<QWidget*>(m_ui->replaceAllButton)})
         widget->setVisible(replace);
+    m_ui->scopeLabel->setText(replace
+                                  ? QStringLiteral("Finds in message numbers, tag names and texts; replaces in texts only.")
+                                  : QStringLiteral("Finds in message numbers, tag names and texts."));
     UpdateButtons();
 }
 
