@@ -97,6 +97,8 @@ void CKLDProMsgListCtrl::SetMessageList(CBZMsgList* list)
 
 void CKLDProMsgListCtrl::Refresh(bool refill)
 {
+    // The application object may have come after the list was attached.
+    SetMessageList(m_list);
     if (CCorvelMarqueeApp* app = App())
         m_model->SetGroupNames(app->Groups().Names());
     m_model->Reset(refill);
