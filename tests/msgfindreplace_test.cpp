@@ -133,6 +133,8 @@ TEST_F(MsgFindReplaceList, FindNextWalksRowsAndFieldsAndGoesRound)
     EXPECT_EQ(finder.FindNext({QStringLiteral("12")}, std::nullopt), (MsgFindHit{1, F::Number, 0, 2}));
     EXPECT_EQ(finder.FindNext({QStringLiteral("1"), true}, std::nullopt), (MsgFindHit{0, F::ActiveText, 5, 1}));
     EXPECT_FALSE(finder.FindNext({QStringLiteral("nowhere")}, std::nullopt).has_value());
+    // A hit from before the list shrank starts the search at the top.
+    EXPECT_EQ(finder.FindNext(options, MsgFindHit{7, F::Number, 0, 1}), (MsgFindHit{0, F::TagName, 0, 4}));
     // The only hit is found again from itself.
     const MsgFindHit oven{1, F::ActiveText, 0, 4};
     EXPECT_EQ(finder.FindNext({QStringLiteral("OVEN H")}, oven), (MsgFindHit{1, F::ActiveText, 0, 6}));

@@ -287,6 +287,10 @@ TEST_F(MsgListCtrlTest, CommandsThatOpenOtherWindowsWaitForAListener)
     QTest::mouseDClick(m_list.viewport(), Qt::LeftButton, {}, m_list.visualRect(third).center());
     ASSERT_EQ(open.count(), 2);
     EXPECT_EQ(open.at(1).at(0).toInt(), 6);
+    m_list.setFocus();
+    QTest::keyClick(&m_list, Qt::Key_Return);
+    ASSERT_EQ(open.count(), 3);
+    EXPECT_EQ(open.at(2).at(0).toInt(), 6);
 
     const std::unique_ptr<QMenu> again = m_list.CreateContextMenu();
     for (QAction* action : again->actions())
