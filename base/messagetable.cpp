@@ -405,6 +405,13 @@ constexpr MessageTableEntry kMessages[] = {
     {IDS_ERR_C55_ERROR_WRITING_FIRMWARE, "Error C55: Error in writing firmware to Marquee!"},
     {IDS_POWER_CYCLE_CONTROLLER, "Please power cycle the controller for new firmware to take effect."},
     {IDS_SELECT_PLC_DRIVER_TO_UPLOAD, "Select PLC driver to upload."},
+
+    // Message list find and replace
+    {IDS_FIND_TEXT_NOT_FOUND, "Cannot find \"%s\"."},
+    {IDS_FIND_OCCURRENCES_REPLACED, "%d occurrence(s) replaced."},
+    {IDS_FIND_REPLACED_SOME_TOO_LONG, "%d occurrence(s) replaced.\n%d text(s) were left unchanged: they would exceed 200 characters including the embed commands."},
+    {IDS_FIND_REPLACE_TEXT_NOT_STORABLE, "The replace text may hold only characters that a message shows: no line ends or control characters."},
+    {IDS_FIND_REPLACE_TOO_LONG, "Message #%d was not changed: its text would exceed 200 characters including the embed commands."},
     {IDS_WORD_POWERUP_MESSAGE, "Powerup Message"},
 };
 

@@ -25,12 +25,29 @@ bool ProcessEventsUntil(const std::function<bool()>& done)
     return done();
 }
 
-QStringList Headings(const QTreeWidget& list)
+QStringList Headings(const CKLDProMsgListCtrl& list)
 {
     QStringList headings;
-    for (int column = 0; column < list.columnCount(); ++column)
-        headings.append(list.headerItem()->text(column));
+    for (int column = 0; column < list.model()->columnCount(); ++column)
+        headings.append(list.model()->headerData(column, Qt::Horizontal).toString());
     return headings;
+}
+
+// Each column takes its listed default width, or more where the heading would
+// not fit in it: a heading is never clipped.
+void ExpectDefaultWidthsFitTheirHeadings(const CKLDProMsgListCtrl& list)
+{
+    const QList<int> widths = list.CurrentColumnWidths();
+    const auto columns = CKLDProMsgListCtrl::Columns(list.ListKind());
+    ASSERT_EQ(widths.size(), qsizetype(columns.size()));
+    const QFontMetrics metrics(list.horizontalHeader()->font());
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        const QString heading = QString::fromLatin1(columns[column].heading);
+        const int needed = list.horizontalHeader()->sectionSizeHint(int(column));
+        EXPECT_GT(widths[qsizetype(column)], metrics.horizontalAdvance(heading)) << columns[column].heading;
+        EXPECT_GE(widths[qsizetype(column)], needed) << columns[column].heading;
+        EXPECT_EQ(widths[qsizetype(column)], std::max(columns[column].defaultWidth, needed)) << columns[column].heading;
+    }
 }
 
 class EditorShellTest : public ::testing::Test {
@@ -58,8 +75,11 @@ TEST_F(EditorShellTest, MainWindowShowsBothListsWithTheirColumns)
                            "Active State", "Minimum Value", "Maximum Value", "Marquee or Marquee Group Name"}));
     EXPECT_EQ(Headings(powerUp), (QStringList{"Message #", "Active Text", "Group #", "Unit #", "Enable Scroll",
                                               "Clear Display", "Center Message", "Blink Message"}));
-    EXPECT_EQ(messages.CurrentColumnWidths(), (QList<int>{50, 150, 175, 175, 75, 120, 90, 70, 70, 70}));
-    EXPECT_EQ(powerUp.CurrentColumnWidths(), (QList<int>{50, 175, 125, 125, 75, 75, 75, 50}));
+    ExpectDefaultWidthsFitTheirHeadings(messages);
+    ExpectDefaultWidthsFitTheirHeadings(powerUp);
+    // The wide columns keep their listed widths.
+    EXPECT_EQ(messages.CurrentColumnWidths().mid(1, 3), (QList<int>{150, 175, 175}));
+    EXPECT_EQ(powerUp.CurrentColumnWidths().mid(1, 3), (QList<int>{175, 125, 125}));
 
     const auto boxes = frame->View().findChildren<QGroupBox*>();
     QStringList captions;
