@@ -166,6 +166,7 @@ void CMainFrame::CreateStatusBar()
         auto* indicator = new QLabel(QString::fromLatin1(pane), this);
         indicator->setObjectName(QString::fromLatin1(pane));
         indicator->setEnabled(false);
+        indicator->setContentsMargins(4, 0, 4, 0);
         statusBar()->addPermanentWidget(indicator);
     }
     statusBar()->showMessage(QStringLiteral("Ready"));
@@ -229,11 +230,14 @@ void CMainFrame::ApplyStates(const std::array<CommandState, kMainCommandCount>& 
         if (spec.checkable)
             action->setChecked(state.checked);
     }
-    // A popup whose every item is gone goes with them.
+    // A popup whose every item is gone goes with them; one with nothing to offer is greyed.
     for (QMenu* submenu : m_submenus) {
         const QList<QAction*> items = submenu->actions();
         submenu->menuAction()->setVisible(
             std::any_of(items.begin(), items.end(), [](const QAction* item) { return item->isVisible(); }));
+        submenu->menuAction()->setEnabled(std::any_of(items.begin(), items.end(), [](const QAction* item) {
+            return item->isVisible() && item->isEnabled();
+        }));
     }
 }
 
