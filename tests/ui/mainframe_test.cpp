@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -274,6 +276,27 @@ TEST_F(MainFrameTest, ExitRefusedByCancelKeepsTheWindowAndTheProject)
     Action(MainCommand::Exit).trigger();
     EXPECT_FALSE(Frame().isVisible());
     EXPECT_FALSE(App().IsProjectOpen());
+}
+
+// A save that cannot be written keeps the project and the window: the edits
+// exist only in the working set.
+TEST_F(MainFrameTest, ExitWhoseSaveFailsKeepsTheWindowAndTheEdits)
+{
+    OpenModifiedProject();
+    // Where the project file was, a folder now stands: it cannot be written.
+    ASSERT_TRUE(QFile::remove(UserFile()));
+    ASSERT_TRUE(QDir().mkpath(UserFile()));
+    Ui().QueueAnswers({MessageBoxButton::Yes});
+    Action(MainCommand::Exit).trigger();
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_TRUE(App().IsProjectOpen());
+    EXPECT_TRUE(App().MessagesModified);
+    EXPECT_EQ(App().Messages().Count(), 2);
+    EXPECT_TRUE(QFileInfo(App().CurrentProjectPath()).isFile());
+    EXPECT_EQ(Ui().ShownTexts().value(0), MessageText(IDS_ASK_SAVE_PROJECT_BEFORE_CLOSING));
+    EXPECT_EQ(Ui().ShownTexts().last(), MessageText(IDS_PROJECT_NOT_SAVED_STAYS_OPEN));
+    EXPECT_TRUE(QFileInfo(UserFile()).isDir());
+    EXPECT_EQ(Frame().windowTitle(), App().TitleText());
 }
 
 TEST_F(MainFrameTest, OnLineClosingOffersTheCopyInsteadOfTheSaveQuestion)

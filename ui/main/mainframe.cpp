@@ -56,6 +56,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_view(new CKLDPr
 {
     Q_INIT_RESOURCE(mainicons);
     setObjectName(QStringLiteral("mainFrame"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/vellix.svg")));
     setMinimumSize(300, 300);
     CreateActions();
     CreateMenus();
@@ -162,6 +163,11 @@ void CMainFrame::CreateToolBar()
 
 void CMainFrame::CreateStatusBar()
 {
+    // The message pane says "Ready" whenever no command tip is shown over it.
+    auto* ready = new QLabel(QStringLiteral("Ready"), this);
+    ready->setObjectName(QStringLiteral("messagePane"));
+    ready->setContentsMargins(4, 0, 4, 0);
+    statusBar()->addWidget(ready, 1);
     for (const char* pane : {"CAP", "NUM", "SCRL"}) {
         auto* indicator = new QLabel(QString::fromLatin1(pane), this);
         indicator->setObjectName(QString::fromLatin1(pane));
@@ -169,7 +175,6 @@ void CMainFrame::CreateStatusBar()
         indicator->setContentsMargins(4, 0, 4, 0);
         statusBar()->addPermanentWidget(indicator);
     }
-    statusBar()->showMessage(QStringLiteral("Ready"));
 }
 
 void CMainFrame::OnTriggered(MainCommand id)
