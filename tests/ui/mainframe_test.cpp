@@ -353,6 +353,7 @@ TEST_F(MainFrameTest, RecentProjectsAreOfferedAndOneThatIsGoneLeavesTheList)
     EXPECT_FALSE(App().IsProjectOpen());
     EXPECT_FALSE(QFile::exists(UserFile())) << "no empty project is made under the missing name";
     EXPECT_TRUE(App().RecentFiles().Files().isEmpty());
+    emit Frame().Menu(CommandMenu::File)->aboutToShow();
     EXPECT_TRUE(Frame().RecentFileActions().isEmpty());
 }
 

@@ -45,7 +45,7 @@ bool CEditorShell::CreateMainWindow(bool showSplash)
     m_frame->SetCommandHandler([this](MainCommand id) { m_commands->Run(id); });
     m_frame->SetRecentFileHandler([this](const QString& path) { m_commands->OpenRecentFile(path); });
     m_frame->SetContextProvider([this] { return m_commands->Context(); });
-    m_frame->SetRecentFiles(m_app.RecentFiles().Files());
+    m_frame->SetRecentFileSource([this] { return m_app.RecentFiles().Files(); });
     RestoreBars();
     m_frame->View().AttachLists(m_app.Messages(), m_app.PowerUpMessages());
     m_frame->View().ApplyColumnWidths(m_app.ColumnWidths());

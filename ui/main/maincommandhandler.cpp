@@ -82,7 +82,6 @@ void CMainCommandHandler::Run(MainCommand id)
     default:
         break;
     }
-    m_frame.SetRecentFiles(m_app.RecentFiles().Files());
 }
 
 void CMainCommandHandler::OpenFromStartDialog()
@@ -94,7 +93,6 @@ void CMainCommandHandler::OpenFromStartDialog()
         return;
     m_app.OpenProjectFromStartDialog(m_hooks.startDialog());
     m_app.UpdateTitle();
-    m_frame.SetRecentFiles(m_app.RecentFiles().Files());
 }
 
 void CMainCommandHandler::OpenRecentFile(const QString& path)
@@ -106,7 +104,6 @@ void CMainCommandHandler::OpenRecentFile(const QString& path)
     } else {
         m_app.OpenProjectFile(path);
     }
-    m_frame.SetRecentFiles(m_app.RecentFiles().Files());
 }
 
 void CMainCommandHandler::ToggleTagNameAsAddress()

@@ -246,9 +246,9 @@ void CMainFrame::ApplyStates(const std::array<CommandState, kMainCommandCount>& 
     }
 }
 
-void CMainFrame::SetRecentFiles(const QStringList& files)
+void CMainFrame::SetRecentFileSource(std::function<QStringList()> source)
 {
-    m_recentFiles = files;
+    m_recentSource = std::move(source);
     RebuildRecentFiles();
 }
 
@@ -260,14 +260,15 @@ void CMainFrame::RebuildRecentFiles()
         action->deleteLater();
     }
     m_recentActions.clear();
+    const QStringList files = m_recentSource ? m_recentSource() : QStringList();
     if (!m_recentSeparator) {
         m_recentSeparator = new QAction(this);
         m_recentSeparator->setSeparator(true);
         file->insertAction(m_recentAnchor, m_recentSeparator);
     }
-    m_recentSeparator->setVisible(!m_recentFiles.isEmpty());
-    for (qsizetype index = 0; index < m_recentFiles.size(); ++index) {
-        const QString path = m_recentFiles[index];
+    m_recentSeparator->setVisible(!files.isEmpty());
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        const QString path = files[index];
         // An '&' in a path is shown, not taken as the mnemonic.
         const QString shown = QDir::toNativeSeparators(path).replace(QLatin1Char('&'), QLatin1String("&&"));
         auto* action = new QAction(QStringLiteral("&%1 %2").arg(index + 1).arg(shown), this);

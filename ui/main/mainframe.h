@@ -33,7 +33,8 @@ public:
     void SetRecentFileHandler(std::function<void(const QString&)> handler) { m_recentHandler = std::move(handler); }
     // The application state the commands are enabled by; the frame adds its own bars.
     void SetContextProvider(std::function<MainCommandContext()> provider) { m_contextProvider = std::move(provider); }
-    void SetRecentFiles(const QStringList& files);
+    // The recent projects, newest first, asked for whenever the File menu opens.
+    void SetRecentFileSource(std::function<QStringList()> source);
 
     // Enables, checks and removes the commands as the application state says.
     void UpdateCommands();
@@ -62,7 +63,7 @@ private:
     QAction* m_recentAnchor = nullptr;
     QAction* m_recentSeparator = nullptr;
     QList<QAction*> m_recentActions;
-    QStringList m_recentFiles;
+    std::function<QStringList()> m_recentSource;
     std::function<bool()> m_closeHandler;
     std::function<void(MainCommand)> m_commandHandler;
     std::function<void(const QString&)> m_recentHandler;
