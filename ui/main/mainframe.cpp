@@ -72,6 +72,9 @@ void CMainFrame::CreateActions()
         auto* action = new QAction(CommandIcon(spec), QString::fromLatin1(spec.caption), this);
         if (spec.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+        // Delete, Ctrl+C and the like belong to the list that has the focus.
+        if (spec.menu == CommandMenu::MessageList)
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         action->setCheckable(spec.checkable);
         action->setStatusTip(PlainCaption(spec.caption));
         // Texts such as "<HH:MM>" and "P-Series CSV..." are shown as they are.
