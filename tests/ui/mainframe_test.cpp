@@ -144,6 +144,10 @@ TEST_F(MainFrameTest, MenusOfferTheCommandsInTheirOrder)
     EXPECT_TRUE(Frame().statusBar()->findChild<QLabel*>(QStringLiteral("NUM")));
     EXPECT_TRUE(Frame().statusBar()->findChild<QLabel*>(QStringLiteral("SCRL")));
     EXPECT_EQ(Frame().toolBarArea(&Frame().ToolBar()), Qt::TopToolBarArea);
+    // Nothing to insert the date and time fields into yet.
+    const QWidget* fields = Frame().ToolBar().findChild<QWidget*>(QStringLiteral("fieldButton"));
+    ASSERT_NE(fields, nullptr);
+    EXPECT_FALSE(fields->isEnabled());
     for (const QAction* action : Frame().ToolBar().actions()) {
         if (!action->isSeparator() && !action->text().isEmpty()) {
             EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();

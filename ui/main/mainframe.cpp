@@ -77,6 +77,10 @@ void CMainFrame::CreateActions()
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         action->setCheckable(spec.checkable);
         action->setStatusTip(PlainCaption(spec.caption));
+        action->setToolTip(action->shortcut().isEmpty() ? PlainCaption(spec.caption)
+                                                        : QStringLiteral("%1 (%2)").arg(
+                                                              PlainCaption(spec.caption),
+                                                              action->shortcut().toString(QKeySequence::NativeText)));
         // Texts such as "<HH:MM>" and "P-Series CSV..." are shown as they are.
         action->setIconVisibleInMenu(spec.menu != CommandMenu::Format);
         const MainCommand id = spec.id;
@@ -154,6 +158,7 @@ void CMainFrame::CreateToolBar()
         fields->setObjectName(QStringLiteral("fieldButton"));
         fields->setIcon(QIcon(QStringLiteral(":/icons/field.svg")));
         fields->setToolTip(QStringLiteral("Date and Time Fields"));
+        fields->setAccessibleName(fields->toolTip());
         fields->setPopupMode(QToolButton::InstantPopup);
         auto* fieldMenu = new QMenu(fields);
         for (MainCommand id : {MainCommand::FieldHour, MainCommand::FieldHourMinute, MainCommand::FieldHourMinuteSecond,
@@ -161,6 +166,7 @@ void CMainFrame::CreateToolBar()
             fieldMenu->addAction(Action(id));
         fields->setMenu(fieldMenu);
         m_toolBar->addWidget(fields);
+        m_fieldButton = fields;
     }
 }
 
@@ -247,6 +253,7 @@ void CMainFrame::ApplyStates(const std::array<CommandState, kMainCommandCount>& 
             return item->isVisible() && item->isEnabled();
         }));
     }
+    m_fieldButton->setEnabled(states[std::size_t(MainCommand::FieldHour)].enabled);
 }
 
 void CMainFrame::SetRecentFileSource(std::function<QStringList()> source)

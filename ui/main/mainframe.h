@@ -11,6 +11,7 @@ class CKLDProView;
 class QAction;
 class QMenu;
 class QToolBar;
+class QToolButton;
 
 // The editor's main window: menus and tool bar built from the command table,
 // the status bar, and the message list view.
@@ -60,6 +61,7 @@ private:
     std::array<QAction*, kMainCommandCount> m_actions{};
     std::array<QMenu*, 7> m_menus{};
     QList<QMenu*> m_submenus;
+    QToolButton* m_fieldButton = nullptr;
     QAction* m_recentAnchor = nullptr;
     QAction* m_recentSeparator = nullptr;
     QList<QAction*> m_recentActions;
