@@ -1,4 +1,5 @@
 // The project's lifecycle: create, open, save, close and copy its files.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -224,13 +225,15 @@ void CCorvelMarqueeApp::CopyProjectAs()
         SaveProject();
     }
     const QString product = QString::fromLatin1(m_branding->productName);
+    // The save dialog starts in the project folder.
+    QDir::setCurrent(m_projectFolder);
     const QString path = m_userInteraction
                              .AskSaveFileName(MessageText(IDS_COPY_PROJECT_AS_TITLE),
                                               QStringLiteral("%1 Projects (*.vlx)").arg(product), QStringLiteral("vlx"))
                              .trimmed();
-    if (path.isEmpty() || path.compare(m_currentProjectPath, Qt::CaseInsensitive) == 0)
-        return;
-    CopyProjectFiles(m_currentProjectPath, path);
+    if (!path.isEmpty() && path.compare(m_currentProjectPath, Qt::CaseInsensitive) != 0)
+        CopyProjectFiles(m_currentProjectPath, path);
+    QDir::setCurrent(m_projectFolder);
 }
 
 bool CCorvelMarqueeApp::OpenProjectFile(const QString& singlePath, PlcIdentifier plc1, PlcIdentifier plc2)

@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -120,6 +123,39 @@ TEST(WidgetUserInteraction, ThreeChoiceBoxAnswersYesNoOrCancelForItsOwnButtons)
         seen.captions.sort();
         EXPECT_EQ(seen.captions, QStringList({QStringLiteral("Discard"), QStringLiteral("Later"), QStringLiteral("Recover")}));
     }
+}
+
+// The save dialog starts in the current folder and adds the default extension;
+// Cancel answers with no name.
+TEST(WidgetUserInteraction, SaveFileDialogStartsInTheCurrentFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    CWidgetUserInteraction interaction;
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        QString title;
+        QString directory;
+        QTimer::singleShot(0, [&, accept] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            directory = dialog->directory().absolutePath();
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+            dialog->selectFile(QStringLiteral("copy"));
+            QDialog* asDialog = dialog;
+            accept ? asDialog->accept() : asDialog->reject();
+        });
+        const QString chosen =
+            interaction.AskSaveFileName(QStringLiteral("Copy Project As"), QStringLiteral("Vellix Editor Projects (*.vlx)"),
+                                        QStringLiteral("vlx"));
+        EXPECT_EQ(title, QStringLiteral("Copy Project As"));
+        EXPECT_EQ(directory, QDir(folder.path()).absolutePath());
+        EXPECT_EQ(chosen, accept ? QDir(folder.path()).absoluteFilePath(QStringLiteral("copy.vlx")) : QString());
+    }
+    QDir::setCurrent(previous);
 }
 
 }  // namespace

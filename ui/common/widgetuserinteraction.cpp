@@ -1,6 +1,8 @@
 #include "ui/common/widgetuserinteraction.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -85,4 +87,16 @@ int CWidgetUserInteraction::ShowThreeChoiceBox(const QString& title, const QStri
     if (box.clickedButton() == yes)
         return MessageBoxButton::Yes;
     return box.clickedButton() == no ? MessageBoxButton::No : MessageBoxButton::Cancel;
+}
+
+QString CWidgetUserInteraction::AskSaveFileName(const QString& title, const QString& filter,
+                                                const QString& defaultSuffix)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, QDir::currentPath(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }

@@ -10,4 +10,6 @@ public:
                          const QString& cancelText) override;
     int ShowThreeChoiceBox(const QString& title, const QString& text, unsigned icon, const QString& yesText,
                            const QString& noText, const QString& cancelText) override;
+    // A save-file dialog in the current folder that asks before replacing a file.
+    QString AskSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix) override;
 };

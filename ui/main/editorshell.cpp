@@ -2,13 +2,15 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
 
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
 #include "platform/plcutils.h"
 #include "ui/main/helpwindow.h"
 #include "ui/main/kldproview.h"
+#include "ui/main/maincommandhandler.h"
 #include "ui/main/mainframe.h"
 #include "ui/main/splashwnd.h"
 
@@ -19,6 +21,9 @@ constexpr int kPlacementLength = 44;
 constexpr int kShowNormal = 1;
 constexpr int kShowMinimized = 2;
 constexpr int kShowMaximized = 3;
+
+const QString kToolBarStateKey = QStringLiteral("CorvelMarquee ToolBarPos");
+const QString kStatusBarShownKey = QStringLiteral("CorvelMarquee StatusBar");
 
 QRect AvailableArea()
 {
@@ -36,9 +41,12 @@ bool CEditorShell::CreateMainWindow(bool showSplash)
 {
     m_frame = std::make_unique<CMainFrame>();
     m_frame->SetCloseHandler([this] { return OnMainWindowClosing(); });
-    auto* help = new QShortcut(QKeySequence::HelpContents, m_frame.get());
-    QObject::connect(help, &QShortcut::activated, m_frame.get(),
-                     [this] { m_app.ShowHelp(m_frame.get(), kHelpContentsTopic); });
+    m_commands = std::make_unique<CMainCommandHandler>(m_app, *m_frame, m_hooks);
+    m_frame->SetCommandHandler([this](MainCommand id) { m_commands->Run(id); });
+    m_frame->SetRecentFileHandler([this](const QString& path) { m_commands->OpenRecentFile(path); });
+    m_frame->SetContextProvider([this] { return m_commands->Context(); });
+    m_frame->SetRecentFileSource([this] { return m_app.RecentFiles().Files(); });
+    RestoreBars();
     m_frame->View().AttachLists(m_app.Messages(), m_app.PowerUpMessages());
     m_frame->View().ApplyColumnWidths(m_app.ColumnWidths());
     m_frame->View().ShowTotals(0, m_app.Panel().ModelName(m_app.DeviceType()));
@@ -78,25 +86,48 @@ void CEditorShell::OnSplashClosed()
     m_app.UpdateTitle();
     m_frame->show();
     m_frame->raise();
-    m_app.UpdateTitle();
+    // Once start-up is over: a project recovered from a dead editor is not
+    // closed again by the start-up dialog.
+    QTimer::singleShot(0, m_frame.get(), [this] {
+        if (!m_app.IsProjectOpen())
+            m_commands->OpenFromStartDialog();
+        m_app.UpdateTitle();
+    });
+}
+
+void CEditorShell::RestoreBars()
+{
+    const QString toolBarState = m_app.Settings().ReadString(QString(), kToolBarStateKey, QString());
+    if (!toolBarState.isEmpty())
+        m_frame->restoreState(QByteArray::fromBase64(toolBarState.toLatin1()));
+    m_frame->SetStatusBarShown(m_app.Settings().ReadInt(QString(), kStatusBarShownKey, 1) != 0);
+    m_frame->UpdateCommands();
+}
+
+void CEditorShell::SaveBars()
+{
+    m_app.Settings().WriteString(QString(), kToolBarStateKey, QString::fromLatin1(m_frame->saveState().toBase64()));
+    m_app.Settings().WriteInt(QString(), kStatusBarShownKey, m_frame->IsStatusBarShown() ? 1 : 0);
 }
 
 bool CEditorShell::OnMainWindowClosing()
 {
-    // The project is closed first; a close the user cancels, or whose save
-    // fails, keeps the window with the project.
+    // The bars are kept first; then the project is closed, and a close the
+    // user cancels, or whose save fails, keeps the window with the project.
+    SaveBars();
     if (m_app.IsProjectOpen() && !m_app.CloseProject())
         return false;
-    m_app.Settings().WriteString(QString(), QStringLiteral("CorvelMarquee ToolBarPos"),
-                                 QString::fromLatin1(m_frame->saveState().toBase64()));
     m_app.SaveSettings();
     return true;
 }
 
 void CEditorShell::SetMainWindowTitle(const QString& title)
 {
-    if (m_frame)
-        m_frame->setWindowTitle(title);
+    if (!m_frame)
+        return;
+    m_frame->setWindowTitle(title);
+    // The title follows every open, close and change of mode, and so do the commands.
+    m_frame->UpdateCommands();
 }
 
 std::optional<WindowPlacement> CEditorShell::CurrentWindowPlacement() const
@@ -130,6 +161,7 @@ void CEditorShell::RefreshViews(bool refill)
     m_frame->View().Refresh(refill);
     m_frame->View().ShowTotals(refill ? m_app.Messages().Count() : 0,
                                m_app.Panel().ModelName(m_app.DeviceType()));
+    m_frame->UpdateCommands();
 }
 
 void CEditorShell::ShowHelp(QObject*, const QString& helpFile, int topic)

@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "app/applicationshell.h"
+#include "ui/main/editorhooks.h"
 
 class CCorvelMarqueeApp;
 class CHelpWindow;
+class CMainCommandHandler;
 class CMainFrame;
 class CSplashWnd;
 
@@ -26,13 +28,20 @@ public:
     CMainFrame* MainFrame() const { return m_frame.get(); }
     CSplashWnd* Splash() const { return m_splash.get(); }
     CHelpWindow* HelpWindow() const { return m_help.get(); }
+    CMainCommandHandler* Commands() const { return m_commands.get(); }
+    // The dialogs other parts of the editor build, run by the main window's commands.
+    EditorHooks& Hooks() { return m_hooks; }
 
 private:
     void OnSplashClosed();
     bool OnMainWindowClosing();
+    void RestoreBars();
+    void SaveBars();
 
     CCorvelMarqueeApp& m_app;
+    EditorHooks m_hooks;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CMainCommandHandler> m_commands;
     std::unique_ptr<CSplashWnd> m_splash;
     std::unique_ptr<CHelpWindow> m_help;
 };

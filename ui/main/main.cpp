@@ -11,7 +11,9 @@ int main(int argc, char** argv)
     QApplication qtApp(argc, argv);
     CWidgetUserInteraction userInteraction;
     CCorvelMarqueeApp app(AppEnvironment::FromSystem(), userInteraction);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(app.Branding().productName));
+    // The name titles the message boxes. A display name would also be added to
+    // the main window's title, which names the product already.
+    QApplication::setApplicationName(QString::fromLatin1(app.Branding().productName));
     CEditorShell shell(app);
     app.SetShell(&shell);
     if (!app.InitInstance(QApplication::arguments().mid(1)))

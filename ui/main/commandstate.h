@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+
+#include "ui/main/maincommands.h"
+
+// The family of PLC 1 as far as the special tag imports care.
+enum class PlcImportFamily { Other, ControlLogix, PSeries };
+
+// Everything the enabling of the main window's commands depends on.
+struct MainCommandContext {
+    bool projectOpen = false;
+    bool online = false;          // edit mode on-line
+    bool extendedDevice = false;  // Quorra or Ondrel sign
+    bool marqueeHasFlash = false;  // the marquee reported a non-zero flash value
+    bool plc1HasHelp = false;
+    bool showPlcHelp = false;
+    bool tagNameAsAddress = false;
+    PlcImportFamily plc1Family = PlcImportFamily::Other;
+    // Dialogs that are run through a hook, enabled once the hook is set.
+    bool canSelectPlc = false;
+    bool canConfigureCom = false;
+    // Switches the message text editor sets.
+    bool colourAndSizeAllowed = false;
+    bool blinkAndFieldAllowed = false;
+    bool toolBarVisible = true;
+    bool statusBarVisible = true;
+};
+
+struct CommandState {
+    bool present = true;  // in the menu and the tool bar at all
+    bool enabled = false;
+    bool checked = false;
+
+    bool operator==(const CommandState&) const = default;
+};
+
+CommandState EvaluateCommand(const MainCommandSpec& spec, const MainCommandContext& context);
+std::array<CommandState, kMainCommandCount> EvaluateCommands(const MainCommandContext& context);

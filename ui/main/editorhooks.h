@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+#include "app/corvelmarqueeapp.h"
+
+// Dialogs of other parts of the editor that the main window runs. Each is
+// filled by the part that builds it; a command whose hook is empty stays
+// disabled (Open Project then does nothing).
+struct EditorHooks {
+    // The start-up dialog: how to edit which project; none when the user left it.
+    std::function<StartDialogResult()> startDialog;
+    // "Select PLC..." for the open project.
+    std::function<void()> selectPlc;
+    // "COM Configuration...": the connection selection.
+    std::function<void()> comConfiguration;
+    // Whether the marquee of the on-line session reported a non-zero flash value.
+    std::function<bool()> marqueeHasFlash;
+};

@@ -1,0 +1,125 @@
+#include "ui/main/maincommandhandler.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "app/corvelmarqueeapp.h"
+#include "base/showmessage.h"
+#include "platform/plcutils.h"
+#include "ui/main/mainframe.h"
+
+namespace {
+// The ControlLogix EtherNet/IP driver's identifiers; the device family knows
+// no P-Series driver yet.
+constexpr PlcIdentifier kControlLogix{0x01, 0x20};
+}  // namespace
+
+PlcImportFamily PlcImportFamilyOf(PlcIdentifier plc)
+{
+    return plc == kControlLogix ? PlcImportFamily::ControlLogix : PlcImportFamily::Other;
+}
+
+CMainCommandHandler::CMainCommandHandler(CCorvelMarqueeApp& app, CMainFrame& frame, const EditorHooks& hooks)
+    : m_app(app), m_frame(frame), m_hooks(hooks)
+{
+}
+
+MainCommandContext CMainCommandHandler::Context() const
+{
+    MainCommandContext context;
+    context.projectOpen = m_app.IsProjectOpen();
+    context.online = m_app.GetEditMode() == EditMode::Online;
+    context.extendedDevice = m_app.IsExtendedDevice();
+    context.marqueeHasFlash = m_hooks.marqueeHasFlash && m_hooks.marqueeHasFlash();
+    CPlcDriverManager& drivers = m_app.PlcDrivers();
+    context.plc1HasHelp = drivers.IsDriverLoaded(1) && !drivers.HelpText(1).isEmpty();
+    context.showPlcHelp = m_showPlcHelp;
+    context.tagNameAsAddress = m_app.Options().TagNameAsAddress();
+    context.plc1Family = context.projectOpen ? PlcImportFamilyOf(drivers.Identifier(1)) : PlcImportFamily::Other;
+    context.canSelectPlc = bool(m_hooks.selectPlc);
+    context.canConfigureCom = bool(m_hooks.comConfiguration);
+    return context;
+}
+
+void CMainCommandHandler::Run(MainCommand id)
+{
+    switch (id) {
+    case MainCommand::OpenProject:
+        OpenFromStartDialog();
+        break;
+    case MainCommand::CloseProject:
+        m_app.CloseProject();
+        break;
+    case MainCommand::SaveProject:
+        m_app.SaveProject();
+        break;
+    case MainCommand::CopyProjectAs:
+        m_app.CopyProjectAs();
+        break;
+    case MainCommand::TagNameAsAddress:
+        ToggleTagNameAsAddress();
+        break;
+    case MainCommand::ShowPlcHelp:
+        m_showPlcHelp = !m_showPlcHelp;
+        break;
+    case MainCommand::SelectPlc:
+        if (m_hooks.selectPlc)
+            m_hooks.selectPlc();
+        break;
+    case MainCommand::ComConfiguration:
+        if (m_hooks.comConfiguration)
+            m_hooks.comConfiguration();
+        break;
+    case MainCommand::UpgradeSlaveFirmware:
+        m_app.LaunchSlaveFirmwareUpgrade();
+        break;
+    case MainCommand::HelpTopics:
+        m_app.ShowHelp(&m_frame, kHelpContentsTopic);
+        break;
+    case MainCommand::About:
+        ShowAbout();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainCommandHandler::OpenFromStartDialog()
+{
+    if (!m_hooks.startDialog)
+        return;
+    // The open project is closed before the dialog, so that its save question comes first.
+    if (m_app.IsProjectOpen() && !m_app.CloseProject())
+        return;
+    m_app.OpenProjectFromStartDialog(m_hooks.startDialog());
+    m_app.UpdateTitle();
+}
+
+void CMainCommandHandler::OpenRecentFile(const QString& path)
+{
+    // Opening a file that is not there would make a new, empty project under its name.
+    if (!QFileInfo(path).isFile()) {
+        ShowMessage(IDS_ERR_M18_FILE_NOT_FOUND, MessageBoxType::IconError, path);
+        m_app.RecentFiles().Remove(path);
+    } else {
+        m_app.OpenProjectFile(path);
+    }
+}
+
+void CMainCommandHandler::ToggleTagNameAsAddress()
+{
+    m_app.Options().SetTagNameAsAddress(!m_app.Options().TagNameAsAddress());
+    if (!m_app.IsProjectOpen())
+        return;
+    // The option is saved with the project, so a close asks to save it.
+    m_app.AttributesModified = true;
+    m_app.RefreshViews(true);
+}
+
+void CMainCommandHandler::ShowAbout()
+{
+    const QString product = QString::fromLatin1(m_app.Branding().productName);
+    QMessageBox::about(&m_frame, QStringLiteral("About %1").arg(product),
+                       QStringLiteral("<b>%1</b><br>Version %2<br>%3")
+                           .arg(product, m_app.GetProductVersion(), QString::fromLatin1(m_app.Branding().companyName)));
+}

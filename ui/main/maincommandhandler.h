@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include "ui/main/commandstate.h"
+#include "ui/main/editorhooks.h"
+
+class CCorvelMarqueeApp;
+class CMainFrame;
+
+// Carries out the main window's commands on the application object and
+// tells the frame the state its commands are enabled by.
+class CMainCommandHandler final {
+public:
+    CMainCommandHandler(CCorvelMarqueeApp& app, CMainFrame& frame, const EditorHooks& hooks);
+
+    MainCommandContext Context() const;
+    void Run(MainCommand id);
+    // Closes the open project (asking to save), then runs the start-up dialog
+    // and opens what it chose; nothing without a start-up dialog.
+    void OpenFromStartDialog();
+    // Opens a project of the recent file list; one that is gone leaves the list.
+    void OpenRecentFile(const QString& path);
+
+    bool ShowPlcHelp() const { return m_showPlcHelp; }
+
+private:
+    void ToggleTagNameAsAddress();
+    void ShowAbout();
+
+    CCorvelMarqueeApp& m_app;
+    CMainFrame& m_frame;
+    const EditorHooks& m_hooks;
+    bool m_showPlcHelp = false;
+};
+
+// The family of a PLC driver as far as the special tag imports care.
+PlcImportFamily PlcImportFamilyOf(PlcIdentifier plc);
