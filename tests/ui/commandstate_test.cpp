@@ -131,7 +131,6 @@ TEST(CommandState, FollowsTheEnablingRules)
         {"status bar hidden", With(NoProject(), [](MainCommandContext& c) { c.statusBarVisible = false; }),
          C::StatusBar, kEnabled},
 
-        {"add message needs a project", NoProject(), C::AddMessage, kDisabled},
         {"colours wait for the editor", Offline(), C::ColourRed, kDisabled},
         {"colours", With(Offline(), [](MainCommandContext& c) { c.colourAndSizeAllowed = true; }), C::Height8InchNarrow,
          kEnabled},

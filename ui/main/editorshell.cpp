@@ -13,6 +13,7 @@
 #include "ui/main/maincommandhandler.h"
 #include "ui/main/mainframe.h"
 #include "ui/main/splashwnd.h"
+#include "ui/messages/kldpromsglistctrl.h"
 
 namespace {
 
@@ -48,6 +49,15 @@ bool CEditorShell::CreateMainWindow(bool showSplash)
     m_frame->SetRecentFileSource([this] { return m_app.RecentFiles().Files(); });
     RestoreBars();
     m_frame->View().AttachLists(m_app.Messages(), m_app.PowerUpMessages());
+    for (CKLDProMsgListCtrl* list : {&m_frame->View().MessageList(), &m_frame->View().PowerUpList()}) {
+        list->SetApplication(&m_app);
+        // A delete or replace in a list changes the totals, the title's project state and the commands.
+        QObject::connect(list, &CKLDProMsgListCtrl::messagesChanged, m_frame.get(), [this] {
+            m_frame->View().ShowTotals(m_app.Messages().Count(), m_app.Panel().ModelName(m_app.DeviceType()));
+            m_app.UpdateTitle();
+            m_frame->UpdateCommands();
+        });
+    }
     m_frame->View().ApplyColumnWidths(m_app.ColumnWidths());
     m_frame->View().ShowTotals(0, m_app.Panel().ModelName(m_app.DeviceType()));
     if (showSplash) {

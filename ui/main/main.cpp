@@ -3,6 +3,7 @@
 
 #include "app/appenvironment.h"
 #include "app/corvelmarqueeapp.h"
+#include "ui/main/editordialogs.h"
 #include "ui/main/editorshell.h"
 #include "ui/common/widgetuserinteraction.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QString::fromLatin1(app.Branding().productName));
     CEditorShell shell(app);
     app.SetShell(&shell);
+    InstallEditorDialogs(shell, app);
     if (!app.InitInstance(QApplication::arguments().mid(1)))
         return app.StartupExitCode() != 0 ? app.StartupExitCode() : 1;
     return QApplication::exec();

@@ -18,7 +18,6 @@ constexpr const char* kImportMessages = "Import Messages";
 constexpr const char* kExportPowerUp = "Export Power-Up Messages";
 constexpr const char* kImportPowerUp = "Import Power-Up Messages";
 constexpr const char* kFlash = "FLASH";
-constexpr const char* kSort = "Sort";
 
 // clang-format off
 constexpr MainCommandSpec kCommands[] = {
@@ -112,26 +111,6 @@ constexpr MainCommandSpec kCommands[] = {
     {.id = C::HelpTopics, .caption = "&Help Topics...", .menu = M::Help, .shortcut = "F1",
      .themeIcon = "help-contents", .bundledIcon = "help", .onToolBar = true, .available = true},
     {.id = C::About, .caption = "&About Marquee...", .menu = M::Help, .themeIcon = "help-about", .available = true},
-
-    {.id = C::AddMessage, .caption = "Add Message...", .menu = M::MessageList, .themeIcon = "list-add",
-     .rule = R::NeedsProject},
-    {.id = C::DeleteMessages, .caption = "Delete Messages", .menu = M::MessageList, .shortcut = "Del",
-     .themeIcon = "edit-delete", .rule = R::NeedsProject},
-    {.id = C::CopyMessages, .caption = "Copy Messages", .menu = M::MessageList, .shortcut = "Ctrl+C",
-     .themeIcon = "edit-copy", .rule = R::NeedsProject, .separatorBefore = true},
-    {.id = C::PasteMessages, .caption = "Paste Messages...", .menu = M::MessageList, .themeIcon = "edit-paste",
-     .rule = R::NeedsProject},
-    {.id = C::FindMessages, .caption = "Find...", .menu = M::MessageList, .shortcut = "Ctrl+F",
-     .themeIcon = "edit-find", .rule = R::NeedsProject, .separatorBefore = true},
-    {.id = C::ReplaceInMessages, .caption = "Replace...", .menu = M::MessageList, .shortcut = "Ctrl+H",
-     .themeIcon = "edit-find-replace", .rule = R::NeedsProject},
-    {.id = C::SortByNumber, .caption = "By Msg #", .menu = M::MessageList, .submenu = kSort,
-     .rule = R::NeedsProject},
-    {.id = C::SortByName, .caption = "By Msg Name", .menu = M::MessageList, .submenu = kSort,
-     .rule = R::NeedsProject},
-    {.id = C::MessageProperties, .caption = "Properties...", .menu = M::MessageList,
-     .themeIcon = "document-properties", .rule = R::NeedsProject, .separatorBefore = true},
-    {.id = C::MessagePreview, .caption = "Message Preview...", .menu = M::MessageList, .rule = R::NeedsProject},
 
     {.id = C::ColourRed, .caption = "Red", .menu = M::Format, .bundledIcon = "red", .rule = R::ColourAndSize,
      .onToolBar = true, .separatorBefore = true},

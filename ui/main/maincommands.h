@@ -57,17 +57,6 @@ enum class MainCommand {
     // Help
     HelpTopics,
     About,
-    // Message lists
-    AddMessage,
-    DeleteMessages,
-    CopyMessages,
-    PasteMessages,
-    FindMessages,
-    ReplaceInMessages,
-    SortByNumber,
-    SortByName,
-    MessageProperties,
-    MessagePreview,
     // Text formatting, routed to the message text editor
     ColourRed,
     ColourGreen,
@@ -89,7 +78,7 @@ enum class MainCommand {
 inline constexpr int kMainCommandCount = int(MainCommand::FieldDayMonthYear) + 1;
 
 // Where a command is offered.
-enum class CommandMenu { File, Edit, Marquee, Setup, Help, MessageList, Format };
+enum class CommandMenu { File, Edit, Marquee, Setup, Help, Format };
 
 // Which of the enabling rules governs a command.
 enum class CommandRule {

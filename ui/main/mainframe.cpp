@@ -20,12 +20,11 @@ struct MenuTitle {
     bool inMenuBar;
 };
 
-// The message list and format menus pop up over the lists and the message text.
+// The format menu pops up over the message text; the lists bring their own.
 constexpr MenuTitle kMenuTitles[] = {
     {CommandMenu::File, "&File", true},          {CommandMenu::Edit, "&Edit", true},
     {CommandMenu::Marquee, "&Marquee", true},    {CommandMenu::Setup, "&Setup", true},
-    {CommandMenu::Help, "&Help", true},          {CommandMenu::MessageList, "Messages", false},
-    {CommandMenu::Format, "Format", false},
+    {CommandMenu::Help, "&Help", true},          {CommandMenu::Format, "Format", false},
 };
 
 // Tool bar groups, left to right.
@@ -72,9 +71,6 @@ void CMainFrame::CreateActions()
         auto* action = new QAction(CommandIcon(spec), QString::fromLatin1(spec.caption), this);
         if (spec.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
-        // Delete, Ctrl+C and the like belong to the list that has the focus.
-        if (spec.menu == CommandMenu::MessageList)
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         action->setCheckable(spec.checkable);
         action->setStatusTip(PlainCaption(spec.caption));
         action->setToolTip(action->shortcut().isEmpty() ? PlainCaption(spec.caption)

@@ -59,7 +59,7 @@ private:
     CKLDProView* m_view;
     QToolBar* m_toolBar = nullptr;
     std::array<QAction*, kMainCommandCount> m_actions{};
-    std::array<QMenu*, 7> m_menus{};
+    std::array<QMenu*, 6> m_menus{};
     QList<QMenu*> m_submenus;
     QToolButton* m_fieldButton = nullptr;
     QAction* m_recentAnchor = nullptr;
