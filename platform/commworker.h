@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -31,7 +32,10 @@ private:
     std::mutex m_mutex;
     std::condition_variable_any m_changed;
     std::function<void()> m_job;
-    bool m_done = false;
+    // A job is set; read without the lock while the worker looks for one.
+    std::atomic<bool> m_jobWaiting{false};
+    // The started job has run; set under the lock for the sleeping waiter.
+    std::atomic<bool> m_finished{false};
     // Only the owning thread reads and writes it.
     bool m_busy = false;
     // Last, so that it ends before what it uses goes away.

@@ -10,6 +10,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/briefspin.h"
 #include "platform/modemchannel.h"
 #include "platform/serialportchannel.h"
 #include "platform/tcpcommchannel.h"
@@ -19,6 +20,8 @@ namespace {
 
 // How often a blocking upload lets the caller's events run and moves the bar.
 constexpr std::chrono::milliseconds kUploadPollInterval{20};
+// How long a waiter keeps the processor before sleeping on the end of a transfer.
+constexpr std::chrono::microseconds kEndSpin{200};
 // The marquee only acknowledges an upload chunk.
 constexpr quint32 kUploadReplyBytes = 64;
 
@@ -534,6 +537,8 @@ void CSerialComm::Finish(int status, const QString& detail)
 
 bool CSerialComm::WaitForEnd(std::chrono::milliseconds bound)
 {
+    if (SpinBriefly([this] { return !IsRunning(); }, std::min<std::chrono::microseconds>(bound, kEndSpin)))
+        return true;
     std::unique_lock lock(m_endMutex);
     return m_endChanged.wait_for(lock, bound, [this] { return !IsRunning(); });
 }
