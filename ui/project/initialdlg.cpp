@@ -217,6 +217,7 @@ void CInitialDlg::ClearSetup()
     {
         const QSignalBlocker quiet(m_ui->projectName);
         m_ui->projectName->clear();
+        m_ui->projectName->clearEditText();
     }
     m_plcs->Clear();
     ShowState();
