@@ -256,6 +256,52 @@ TEST_F(StartDialogTest, WithoutAnActionNothingHappensAndClearOrExitLeaveNone)
     EXPECT_FALSE(App().IsProjectOpen());
 }
 
+TEST_F(StartDialogTest, TabGoesThroughTheStepsInOrder)
+{
+    CInitialDlg dialog(App());
+    dialog.OpenOrNew();
+    QStringList order;
+    QWidget* widget = dialog.findChild<QWidget*>(QStringLiteral("openNew"));
+    for (int step = 0; step < 40 && widget != nullptr; ++step) {
+        if (!widget->objectName().isEmpty() && widget->focusPolicy() & Qt::TabFocus && !order.contains(widget->objectName()))
+            order.append(widget->objectName());
+        widget = widget->nextInFocusChain();
+    }
+    const QStringList expected{QStringLiteral("openNew"),       QStringLiteral("editOnline"),
+                               QStringLiteral("projectName"),   QStringLiteral("browse"),
+                               QStringLiteral("projectLocation"), QStringLiteral("manufacturer1"),
+                               QStringLiteral("model1"),        QStringLiteral("manufacturer2"),
+                               QStringLiteral("model2"),        QStringLiteral("mapFile"),
+                               QStringLiteral("mapFileBrowse"), QStringLiteral("startDesigning"),
+                               QStringLiteral("clearSetup"),    QStringLiteral("help"),
+                               QStringLiteral("exitButton")};
+    QStringList reached;
+    for (const QString& name : order)
+        if (expected.contains(name))
+            reached.append(name);
+    EXPECT_EQ(reached.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+}
+
+TEST_F(StartDialogTest, TheConnectionPanelJoinsTheTabChainInItsOwnOrder)
+{
+    // Made as RunStartDialog makes it: inside the dialog, with its own order.
+    CInitialDlg dialog(App());
+    auto* panel = new QWidget(&dialog);
+    auto* second = new QLineEdit(panel);
+    auto* first = new QLineEdit(panel);
+    QWidget::setTabOrder(first, second);
+    dialog.SetConnectionPanel(panel);
+    auto nextTabStop = [](QWidget* widget) {
+        do
+            widget = widget->nextInFocusChain();
+        while (!(widget->focusPolicy() & Qt::TabFocus));
+        return widget;
+    };
+    EXPECT_EQ(nextTabStop(dialog.findChild<QWidget*>(QStringLiteral("mapFileBrowse"))), first);
+    EXPECT_EQ(nextTabStop(first), second);
+    EXPECT_EQ(nextTabStop(second), dialog.findChild<QWidget*>(QStringLiteral("startDesigning")));
+}
+
 TEST_F(StartDialogTest, CommandLineProjectIsOfferedFirst)
 {
     MakeProject(QStringLiteral("plant.vlx"));

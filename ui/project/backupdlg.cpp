@@ -22,7 +22,7 @@ CBackUpDlg::CBackUpDlg(const QString& sourcePath, const QString& productName, QW
     connect(m_ui->buttons, &QDialogButtonBox::accepted, this, &CBackUpDlg::accept);
     connect(m_ui->buttons, &QDialogButtonBox::rejected, this, &CBackUpDlg::reject);
     ShowNames();
-    setMinimumWidth(fontMetrics().averageCharWidth() * 70);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 100);
 }
 
 CBackUpDlg::~CBackUpDlg() = default;

@@ -31,9 +31,7 @@ CInitialDlg::CInitialDlg(CCorvelMarqueeApp& app, QWidget* parent)
     m_ui->setupUi(this);
     m_plcs = new CPLCDriverSelectChildDlg(app.PlcCatalog(), m_ui->plcHolder);
     m_ui->plcHolderLayout->addWidget(m_plcs);
-    setTabOrder(m_ui->projectLocation, m_plcs);
-    setTabOrder(m_plcs, m_ui->connectionHolder);
-    setTabOrder(m_ui->connectionHolder, m_ui->startDesigning);
+    ChainTabs(nullptr);
 
     FillBranding();
     SetCaptions();
@@ -92,8 +90,26 @@ void CInitialDlg::SetConnectionPanel(QWidget* panel)
         return;
     panel->setParent(m_ui->connectionHolder);
     m_ui->connectionHolderLayout->addWidget(panel);
-    setTabOrder(m_plcs, panel);
-    setTabOrder(panel, m_ui->startDesigning);
+    ChainTabs(panel);
+}
+
+void CInitialDlg::ChainTabs(QWidget* connectionPanel)
+{
+    QList<QWidget*> chain{m_ui->openNew, m_ui->editOnline, m_ui->projectName, m_ui->browse, m_ui->projectLocation,
+                          m_ui->deviceCorvel, m_ui->deviceQuorra, m_ui->deviceQuorraV2};
+    chain += m_plcs->TabChain();
+    // The panel keeps its own order inside; it comes between the PLCs and the buttons.
+    if (connectionPanel != nullptr) {
+        for (QWidget* widget = connectionPanel->nextInFocusChain(); widget != nullptr && widget != connectionPanel;
+             widget = widget->nextInFocusChain()) {
+            if (connectionPanel->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) &&
+                !chain.contains(widget))
+                chain.append(widget);
+        }
+    }
+    chain += {m_ui->startDesigning, m_ui->clearSetup, m_ui->help, m_ui->exitButton};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 QString CInitialDlg::NameText() const

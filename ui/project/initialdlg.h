@@ -44,6 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void ChainTabs(QWidget* connectionPanel);
     void FillBranding();
     void SetCaptions();
     void ShowState();

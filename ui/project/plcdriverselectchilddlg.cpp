@@ -48,6 +48,12 @@ CPLCDriverSelectChildDlg::CPLCDriverSelectChildDlg(CPlcDriverCatalog& catalog, Q
 
 CPLCDriverSelectChildDlg::~CPLCDriverSelectChildDlg() = default;
 
+QList<QWidget*> CPLCDriverSelectChildDlg::TabChain() const
+{
+    return {m_ui->manufacturer1, m_ui->model1, m_ui->plc2Group, m_ui->manufacturer2,
+            m_ui->model2,        m_ui->comSetup, m_ui->mapFile,  m_ui->mapFileBrowse};
+}
+
 QComboBox& CPLCDriverSelectChildDlg::ManufacturerList(int plc)
 {
     return plc == 2 ? *m_ui->manufacturer2 : *m_ui->manufacturer1;

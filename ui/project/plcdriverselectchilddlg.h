@@ -24,6 +24,9 @@ public:
     void SetChoiceEnabled(bool enabled);
     void Clear();
 
+    // Its controls in tab order, for the dialog around it to chain.
+    QList<QWidget*> TabChain() const;
+
     QComboBox& ManufacturerList(int plc);
     QComboBox& ModelList(int plc);
 

@@ -15,7 +15,10 @@ CSelectPLC::CSelectPLC(CCorvelMarqueeApp& app, QWidget* parent)
     m_selection->SetChoiceEnabled(app.IsProjectOpen());
     connect(m_ui->buttons, &QDialogButtonBox::accepted, this, &CSelectPLC::accept);
     connect(m_ui->buttons, &QDialogButtonBox::rejected, this, &CSelectPLC::reject);
-    setTabOrder(m_selection, m_ui->buttons);
+    const QList<QWidget*> chain = m_selection->TabChain();
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    setTabOrder(chain.last(), m_ui->buttons);
 }
 
 CSelectPLC::~CSelectPLC() = default;
