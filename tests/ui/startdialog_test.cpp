@@ -12,6 +12,7 @@
 #include "base/messageids.h"
 #include "base/showmessage.h"
 #include "project/projectfilename.h"
+#include "project/projectfilescopy.h"
 #include "testsupport.h"
 #include "ui/project/backupcopy.h"
 #include "ui/project/backupdlg.h"
@@ -300,6 +301,31 @@ TEST_F(StartDialogTest, TheConnectionPanelJoinsTheTabChainInItsOwnOrder)
     EXPECT_EQ(nextTabStop(dialog.findChild<QWidget*>(QStringLiteral("mapFileBrowse"))), first);
     EXPECT_EQ(nextTabStop(first), second);
     EXPECT_EQ(nextTabStop(second), dialog.findChild<QWidget*>(QStringLiteral("startDesigning")));
+}
+
+TEST_F(StartDialogTest, AnOldMultiFileProjectIsChosenAndConvertedWhenOpened)
+{
+    ASSERT_TRUE(App().OpenProjectFile(InFolder(QStringLiteral("plant.vlx")), kDf1));
+    const QString oldMain = InFolder(QStringLiteral("line.klq"));
+    ASSERT_TRUE(CopyProjectFiles(App().CurrentProjectPath(), oldMain));
+    ASSERT_TRUE(App().CloseProject());
+    Ui().Clear();
+
+    CStartDialogLogic logic(App());
+    logic.Open();
+    logic.ChooseOpenOrNew();
+    ASSERT_TRUE(logic.ChooseBrowsedFile(oldMain));
+    EXPECT_TRUE(logic.OldMultiFileProject());
+    EXPECT_EQ(logic.ExistingPlcs()->plcs.plc1, kDf1);
+    ASSERT_TRUE(logic.StartDesigning(QStringLiteral("line.klq"), logic.ExistingPlcs()->plcs));
+    EXPECT_TRUE(Ui().Shown().isEmpty());
+    EXPECT_EQ(logic.Result().mainPath, oldMain);
+    EXPECT_EQ(logic.Result().singleFilePath, InFolder(QStringLiteral("line.vlx")));
+
+    ASSERT_TRUE(OpenStartDialogChoice(App(), logic.Result(), logic.FollowUp())) << Ui().ShownTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QFile::exists(InFolder(QStringLiteral("line.vlx"))));
+    EXPECT_FALSE(QFile::exists(oldMain));
+    EXPECT_EQ(App().PlcDrivers().Identifier(1), kDf1);
 }
 
 TEST_F(StartDialogTest, CommandLineProjectIsOfferedFirst)
