@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "base/messageids.h"
+#include "controllogix/clxattributes.h"
 #include "base/showmessage.h"
 #include "project/projectfilename.h"
 #include "project/projectfilescopy.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr PlcIdentifier kModbusRtu{0x10, 0x01};
 constexpr PlcIdentifier kDf1{0x01, 0x01};
 constexpr PlcIdentifier kQZEtherModbus{0x21, 0x01};
+constexpr PlcIdentifier kControlLogix{0x01, 0x20};
 constexpr std::uint8_t kCorvel = 14;
 
 QByteArray FileBytes(const QString& path)
@@ -326,6 +328,89 @@ TEST_F(StartDialogTest, AnOldMultiFileProjectIsChosenAndConvertedWhenOpened)
     EXPECT_TRUE(QFile::exists(InFolder(QStringLiteral("line.vlx"))));
     EXPECT_FALSE(QFile::exists(oldMain));
     EXPECT_EQ(App().PlcDrivers().Identifier(1), kDf1);
+}
+
+TEST_F(StartDialogTest, APlcChangedForAnExistingProjectFollowsItsOpening)
+{
+    MakeProject(QStringLiteral("plant.vlx"), kModbusRtu, kDf1);
+    CStartDialogLogic logic(App());
+    logic.Open();
+    logic.ChooseOpenOrNew();
+    const PlcChoice changed{kDf1, kDf1, true, {}};
+    ASSERT_TRUE(logic.StartDesigning(QStringLiteral("plant"), changed));
+    EXPECT_EQ(logic.FollowUp().changePlc1, std::optional<PlcIdentifier>(kDf1));
+    EXPECT_FALSE(logic.FollowUp().changePlc2.has_value());
+    ASSERT_TRUE(OpenStartDialogChoice(App(), logic.Result(), logic.FollowUp()));
+    EXPECT_EQ(App().PlcDrivers().Identifier(1), kDf1);
+    EXPECT_EQ(App().PlcDrivers().Identifier(2), kDf1);
+    EXPECT_TRUE(App().TagsModified);
+}
+
+// An old multi-file ControlLogix project whose attribute file maps the given stations.
+class EthernetProjectTest : public StartDialogTest {
+protected:
+    QString MakeEthernetProject(const QString& stations)
+    {
+        const QString oldMain = InFolder(QStringLiteral("cell.klq"));
+        EXPECT_TRUE(App().OpenProjectFile(InFolder(QStringLiteral("plant.vlx")), kControlLogix));
+        EXPECT_TRUE(CopyProjectFiles(App().CurrentProjectPath(), oldMain));
+        EXPECT_TRUE(App().CloseProject());
+        const std::optional<clx::ClxAttributes> attributes = clx::ClxAttributes::FromText(stations);
+        EXPECT_TRUE(attributes.has_value());
+        EXPECT_TRUE(attributes->Write(GetProjectFileName(oldMain, ProjectFileType::PLC1_ATTRIBUTES)));
+        Ui().Clear();
+        return oldMain;
+    }
+
+    // The dialog with the project chosen; the answers given to its questions.
+    bool Start(const QString& oldMain, std::initializer_list<int> answers)
+    {
+        m_logic.Open();
+        m_logic.ChooseOpenOrNew();
+        EXPECT_TRUE(m_logic.ChooseBrowsedFile(oldMain));
+        Ui().Clear();
+        Ui().QueueAnswers(answers);
+        return m_logic.StartDesigning(QFileInfo(oldMain).fileName(), m_logic.ExistingPlcs()->plcs);
+    }
+
+    CStartDialogLogic m_logic{App()};
+};
+
+TEST_F(EthernetProjectTest, SeveralMappedPlcsAskBeforeTheProjectIsConverted)
+{
+    const QString oldMain = MakeEthernetProject(QStringLiteral("1=192.168.0.10/0;2=192.168.0.11/0"));
+    const QString atr = GetProjectFileName(oldMain, ProjectFileType::PLC1_ATTRIBUTES);
+    const QByteArray before = FileBytes(atr);
+    const QString question = MessageText(IDS_WARN_ETHERNET_TO_SERIAL_DUPLICATE_TAGS);
+
+    // Cancel opens nothing and changes nothing.
+    EXPECT_FALSE(Start(oldMain, {MessageBoxButton::Cancel}));
+    EXPECT_EQ(Ui().ShownTexts(), QStringList{question});
+    EXPECT_EQ(Ui().Shown()[0].type, MessageBoxType::YesNoCancel | MessageBoxType::IconWarning);
+    EXPECT_EQ(FileBytes(atr), before);
+    EXPECT_TRUE(QFile::exists(oldMain));
+    // No marks the PLC's tags to become internal once the project is open.
+    ASSERT_TRUE(Start(oldMain, {MessageBoxButton::No}));
+    EXPECT_TRUE(m_logic.FollowUp().makeTagsInternal[0]);
+    // Yes keeps them.
+    ASSERT_TRUE(Start(oldMain, {MessageBoxButton::Yes}));
+    EXPECT_FALSE(m_logic.FollowUp().makeTagsInternal[0]);
+}
+
+TEST_F(EthernetProjectTest, AnOndrelMarqueeTakesNoMoreThanFourPlcs)
+{
+    ASSERT_TRUE(App().IsOndrelMarquee());
+    const QString oldMain = MakeEthernetProject(
+        QStringLiteral("1=10.0.0.1/0;2=10.0.0.2/0;3=10.0.0.3/0;4=10.0.0.4/0;5=10.0.0.5/0"));
+    EXPECT_FALSE(Start(oldMain, {MessageBoxButton::Yes}));
+    EXPECT_EQ(Ui().ShownTexts(),
+              (QStringList{MessageText(IDS_WARN_ETHERNET_TO_SERIAL_DUPLICATE_TAGS), MessageText(IDS_ONDREL_MAX_4_PLCS)}));
+    EXPECT_TRUE(QFile::exists(oldMain));
+
+    // One PLC mapped asks nothing.
+    const QString single = MakeEthernetProject(QStringLiteral("1=10.0.0.1/0"));
+    EXPECT_TRUE(Start(single, {}));
+    EXPECT_TRUE(Ui().Shown().isEmpty());
 }
 
 TEST_F(StartDialogTest, CommandLineProjectIsOfferedFirst)
