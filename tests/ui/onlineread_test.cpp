@@ -62,6 +62,19 @@ TEST_F(OnlineReadTest, TheDialogReadsTheMarqueesProjectAndOpensItOnLine)
     EXPECT_TRUE(OnlineFiles().isEmpty());
 }
 
+TEST_F(OnlineReadTest, LeavingTheDialogAfterTheReadRemovesTheOnLineSet)
+{
+    RunningSim sim({});
+    ProgramTheMarquee(sim);
+    CInitialDlg dialog(App());
+    dialog.EditOnline();
+    ASSERT_FALSE(OnlineFiles().isEmpty());
+    dialog.findChild<QPushButton*>(QStringLiteral("exitButton"))->click();
+    EXPECT_FALSE(dialog.Result().action.has_value());
+    EXPECT_EQ(OnlineFiles(), QStringList{});
+    EXPECT_FALSE(App().IsProjectOpen());
+}
+
 TEST_F(OnlineReadTest, AbortEndsTheReadAndLeavesNoWorkingSet)
 {
     RunningSim sim({});

@@ -47,7 +47,7 @@ CInitialDlg::CInitialDlg(CCorvelMarqueeApp& app, QWidget* parent)
     connect(m_ui->clearSetup, &QPushButton::clicked, this, &CInitialDlg::ClearSetup);
     connect(m_ui->help, &QPushButton::clicked, this, [this] { m_app.ShowHelp(this, kHelpTopic); });
     connect(m_ui->exitButton, &QPushButton::clicked, this, [this] {
-        QDialog::reject();
+        reject();
         QCoreApplication::quit();
     });
     connect(m_ui->projectName, &QComboBox::activated, this, [this] { CommitTypedName(); });
