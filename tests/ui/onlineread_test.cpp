@@ -75,6 +75,18 @@ TEST_F(OnlineReadTest, LeavingTheDialogAfterTheReadRemovesTheOnLineSet)
     EXPECT_FALSE(App().IsProjectOpen());
 }
 
+TEST_F(OnlineReadTest, TurningToAnOffLineProjectAfterTheReadRemovesTheOnLineSet)
+{
+    RunningSim sim({});
+    ProgramTheMarquee(sim);
+    CInitialDlg dialog(App());
+    dialog.EditOnline();
+    ASSERT_FALSE(OnlineFiles().isEmpty());
+    dialog.OpenOrNew();
+    EXPECT_EQ(dialog.Logic().Action(), EditMode::Offline);
+    EXPECT_EQ(OnlineFiles(), QStringList{});
+}
+
 TEST_F(OnlineReadTest, AbortEndsTheReadAndLeavesNoWorkingSet)
 {
     RunningSim sim({});

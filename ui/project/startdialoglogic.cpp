@@ -99,8 +99,12 @@ void CStartDialogLogic::ChooseOpenOrNew()
 {
     if (!m_app.IsProjectOpen())
         m_app.PlcDrivers().Reset();
+    // A marquee project read before is not what the user goes on with.
+    if (m_onlineRead)
+        m_app.RemoveOnlineWorkingFiles();
     m_action = EditMode::Offline;
     m_onlineRead = false;
+    m_existingPlcs.reset();
     if (m_folder.isEmpty())
         m_folder = m_app.ProjectFolder();
     FillNameList();
