@@ -7,6 +7,7 @@
 #include "base/showmessage.h"
 #include "comm/comminterface.h"
 #include "comm/marqueeinfo.h"
+#include "platform/commchannel.h"
 #include "platform/textprogressctrl.h"
 #include "project/marqueegroups.h"
 #include "tags/plcdrivermanager.h"
@@ -26,7 +27,20 @@ void CProjectReader::Status(const QString& text) const
 
 void CProjectReader::Abort()
 {
+    m_aborted = true;
     m_comm.Abort();
+}
+
+bool CProjectReader::Step(const QString& text)
+{
+    // An abort that came while no command ran would be lost with the
+    // command it was meant for; it ends the read before the next step.
+    if (m_aborted) {
+        m_comm.ReportCommError(kCommUserAborted, 0);
+        return false;
+    }
+    Status(text);
+    return true;
 }
 
 QString CProjectReader::ResultText(bool success)
@@ -37,13 +51,15 @@ QString CProjectReader::ResultText(bool success)
 
 bool CProjectReader::Read(const QString& tempBase)
 {
+    m_aborted = false;
     m_comm.SetProgress(m_progress);
     m_comm.SetStatusSink(m_statusSink);
     // Without a configuration the card has no module: the command says so (C45).
     if (m_app.GetCommMode() == CommMode::QZEther)
         m_comm.UseQZEtherCardOf(m_app.PlcDrivers());
 
-    Status(QStringLiteral("Getting Marquee information..."));
+    if (!Step(QStringLiteral("Getting Marquee information...")))
+        return false;
     const std::optional<MarqueeInfo> info = m_comm.ReadMarqueeInfo();
     if (!info)
         return false;
@@ -58,24 +74,30 @@ bool CProjectReader::Read(const QString& tempBase)
     // A PLC 2 file left from an earlier read would pass for this marquee's.
     QFile::remove(PathOf(tempBase, kPlc2Attributes));
 
-    Status(QStringLiteral("Reading PLC attributes..."));
+    if (!Step(QStringLiteral("Reading PLC attributes...")))
+        return false;
     if (!m_comm.ReadPlcAttributes(1, PathOf(tempBase, kPlc1Attributes)))
         return false;
     if (info->HasPlc2Driver()) {
-        Status(QStringLiteral("Reading PLC 2 attributes..."));
+        if (!Step(QStringLiteral("Reading PLC 2 attributes...")))
+            return false;
         if (!m_comm.ReadPlcAttributes(2, PathOf(tempBase, kPlc2Attributes)))
             return false;
     }
-    Status(QStringLiteral("Reading tag database..."));
+    if (!Step(QStringLiteral("Reading tag database...")))
+        return false;
     if (!m_comm.ReadTagDatabase(PathOf(tempBase, kTagDatabase)))
         return false;
-    Status(QStringLiteral("Reading project attributes..."));
+    if (!Step(QStringLiteral("Reading project attributes...")))
+        return false;
     if (!m_comm.ReadProjectAttributes(PathOf(tempBase, kProjectAttributes)))
         return false;
-    Status(QStringLiteral("Reading Messages ..."));
+    if (!Step(QStringLiteral("Reading Messages ...")))
+        return false;
     if (!m_comm.ReadMessages(false, PathOf(tempBase, kMessages)))
         return false;
-    Status(QStringLiteral("Reading Power-Up Messages..."));
+    if (!Step(QStringLiteral("Reading Power-Up Messages...")))
+        return false;
     if (!m_comm.ReadMessages(true, PathOf(tempBase, kPowerUpMessages)))
         return false;
 
@@ -83,7 +105,8 @@ bool CProjectReader::Read(const QString& tempBase)
     const QString groupFile = PathOf(tempBase, kGroups);
     QFile::remove(groupFile);
     if (m_app.IsQuorraMarquee() || m_app.IsOndrelMarquee()) {
-        Status(QStringLiteral("Reading Marquee Info..."));
+        if (!Step(QStringLiteral("Reading Marquee Info...")))
+            return false;
         std::optional<CMarqueeGroups> groups = m_comm.ReadGroups();
         if (!groups)
             return false;

@@ -38,7 +38,7 @@ public:
 
     // tempBase: folder and base name the temporary files take their names from.
     bool Read(const QString& tempBase);
-    // Ends the running command (status 212).
+    // Ends the running command (status 212); the read stops before its next step.
     void Abort();
 
     // The line the read's dialog ends with.
@@ -46,9 +46,12 @@ public:
 
 private:
     void Status(const QString& text) const;
+    // Shows the step's text; false (after 212) once the read was aborted.
+    bool Step(const QString& text);
 
     CCorvelMarqueeApp& m_app;
     CCommInterface& m_comm;
     CTextProgressCtrl* m_progress;
     StatusSink m_statusSink;
+    bool m_aborted = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringList>
 
 #include "base/messageids.h"
 #include "base/showmessage.h"
@@ -129,6 +130,8 @@ bool CPlcTagConverter::ChangePlc(int plc, const PLC_DLL_LIST& newDriver, CTextPr
         progress->SetRange(0, m_tags.Size());
         progress->SetPos(0);
     }
+    // One box names every tag an IO type kept off the new PLC, however many there are.
+    QStringList ioTypeRefused;
     for (int position = 0; position < m_tags.Size(); ++position) {
         if (progress)
             progress->SetPos(position + 1);
@@ -143,10 +146,12 @@ bool CPlcTagConverter::ChangePlc(int plc, const PLC_DLL_LIST& newDriver, CTextPr
             tag.mapData = validated->mapData;
         } else {
             if (validated && !IoTypeAllowed(tag.ioType, validated->access))
-                ShowMessage(IDS_ERR_T07_IO_TYPE_NOT_VALID, MessageBoxType::IconError, tag.name);
+                ioTypeRefused.append(tag.name);
             MakeInternal(tag);
         }
         m_tags.Replace(position, std::move(tag));
     }
+    if (!ioTypeRefused.isEmpty())
+        ShowMessage(IDS_ERR_T07_IO_TYPE_NOT_VALID, MessageBoxType::IconError, ioTypeRefused.join(QStringLiteral(", ")));
     return true;
 }

@@ -406,6 +406,21 @@ TEST_F(PlcDriverTest, ConvertingToADriverOfTheSameLanguageKeepsTheTagsItAccepts)
     EXPECT_EQ(App().Tags().FindTagByName(QStringLiteral("LEVEL"))->address, QStringLiteral("1:40001"));
 }
 
+TEST_F(PlcDriverTest, TagsTheNewPlcRefusesForTheirIoTypeAreNamedInOneBox)
+{
+    ASSERT_TRUE(App().OpenProjectFile(UserFile(), kModbusRtu));
+    App().Tags().Append(PlcTag(1, QStringLiteral("SETPOINT"), QStringLiteral("30003"), 1, UNSIGNED_INT_16, IO_WRITE_ONLY));
+    App().Tags().Append(PlcTag(2, QStringLiteral("LEVEL"), QStringLiteral("40001")));
+    App().Tags().Append(PlcTag(3, QStringLiteral("TARGET"), QStringLiteral("30004"), 1, UNSIGNED_INT_16, IO_WRITE_ONLY));
+    Ui().QueueAnswers({MessageBoxButton::Yes});
+    ASSERT_TRUE(App().ChangeProjectPlc(1, Installed({0x21, 0x01})));
+    const QStringList shown = Ui().ShownTexts();
+    EXPECT_EQ(shown.filter(QStringLiteral("Error T07")),
+              QStringList{QStringLiteral("Error T07:  IO Type is not valid for SETPOINT, TARGET. \n Unable to convert")});
+    EXPECT_EQ(App().Tags().FindTagByName(QStringLiteral("TARGET"))->tagType, TAG_TYPE_INTERNAL);
+    EXPECT_EQ(App().Tags().FindTagByName(QStringLiteral("LEVEL"))->tagType, TAG_TYPE_PLC);
+}
+
 TEST_F(PlcDriverTest, DeselectingTheSecondPlcMakesItsTagsInternal)
 {
     ASSERT_TRUE(App().OpenProjectFile(UserFile(), kModbusRtu, kDf1));

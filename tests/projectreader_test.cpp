@@ -264,6 +264,36 @@ TEST_F(ProjectReadTest, OnLineEditingWorksOnTheMarqueesProjectInTheOnLineSet)
     EXPECT_FALSE(QFile::exists(GetProjectFileName(App().OnlineWorkingPath(), ProjectFileType::MESSAGES)));
 }
 
+TEST_F(ProjectReadTest, AnAbortBetweenTwoCommandsEndsTheReadAtTheNextStep)
+{
+    RunningSim sim({});
+    UseSim(sim);
+    OpenProject(kOndrel, 2, 1);
+    m_test.Ui().QueueAnswers({MessageBoxButton::No});
+    ASSERT_TRUE(Write().success) << Joined(Shown());
+    ASSERT_TRUE(App().CloseProject());
+    m_test.Ui().Clear();
+
+    CCommInterface comm;
+    CProjectReader reader(App(), comm, &m_progress);
+    // Pressed while no command runs: the command it meant is already done.
+    reader.SetStatusSink([&](const QString& text) {
+        m_status << text;
+        if (text == QStringLiteral("Reading tag database..."))
+            reader.Abort();
+    });
+    EXPECT_FALSE(reader.Read(TempBase()));
+    EXPECT_EQ(m_status.last(), QStringLiteral("Reading tag database..."));
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_FALSE(QFile::exists(TempBase() + QStringLiteral(".$mq")));
+
+    // The next read is not aborted by the last one's press.
+    m_status.clear();
+    m_test.Ui().Clear();
+    reader.SetStatusSink([&](const QString& text) { m_status << text; });
+    EXPECT_TRUE(reader.Read(TempBase())) << Joined(Shown());
+}
+
 TEST_F(ProjectReadTest, OnePlcEmptyListsAndTheTemporaryFiles)
 {
     RunningSim sim({});

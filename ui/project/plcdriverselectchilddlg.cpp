@@ -1,0 +1,120 @@
+#include "ui/project/plcdriverselectchilddlg.h"
+
+#include <QFileDialog>
+
+#include "ui_plcdriverselectchilddlg.h"
+
+namespace {
+
+PlcIdentifier IdentifierOf(const QComboBox& models)
+{
+    const QVariant data = models.currentData();
+    if (!data.isValid())
+        return {0, 0};
+    const int packed = data.toInt();
+    return {std::uint8_t(packed >> 8), std::uint8_t(packed & 0xFF)};
+}
+
+int Packed(PlcIdentifier identifier)
+{
+    return (int(identifier[0]) << 8) | identifier[1];
+}
+
+}  // namespace
+
+CPLCDriverSelectChildDlg::CPLCDriverSelectChildDlg(CPlcDriverCatalog& catalog, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::CPLCDriverSelectChildDlg>()), m_choices(catalog)
+{
+    m_ui->setupUi(this);
+    for (int plc : {1, 2}) {
+        ManufacturerList(plc).addItems(m_choices.Manufacturers());
+        ManufacturerList(plc).setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        ModelList(plc).setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        FillModels(plc);
+        connect(&ManufacturerList(plc), &QComboBox::currentIndexChanged, this, [this, plc] {
+            FillModels(plc);
+            emit ChoiceChanged();
+        });
+        connect(&ModelList(plc), &QComboBox::currentIndexChanged, this, &CPLCDriverSelectChildDlg::ChoiceChanged);
+    }
+    connect(m_ui->plc2Group, &QGroupBox::toggled, this, &CPLCDriverSelectChildDlg::ChoiceChanged);
+    connect(m_ui->mapFileBrowse, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, tr("Think-n-Do Map file"), m_ui->mapFile->text(),
+                                                          tr("Map files (*.map *.txt);;All files (*)"));
+        if (!path.isEmpty())
+            m_ui->mapFile->setText(path);
+    });
+}
+
+CPLCDriverSelectChildDlg::~CPLCDriverSelectChildDlg() = default;
+
+QList<QWidget*> CPLCDriverSelectChildDlg::TabChain() const
+{
+    return {m_ui->manufacturer1, m_ui->model1, m_ui->plc2Group, m_ui->manufacturer2,
+            m_ui->model2,        m_ui->comSetup, m_ui->mapFile,  m_ui->mapFileBrowse};
+}
+
+QComboBox& CPLCDriverSelectChildDlg::ManufacturerList(int plc)
+{
+    return plc == 2 ? *m_ui->manufacturer2 : *m_ui->manufacturer1;
+}
+
+QComboBox& CPLCDriverSelectChildDlg::ModelList(int plc)
+{
+    return plc == 2 ? *m_ui->model2 : *m_ui->model1;
+}
+
+void CPLCDriverSelectChildDlg::FillModels(int plc)
+{
+    QComboBox& models = ModelList(plc);
+    const QSignalBlocker quiet(models);
+    models.clear();
+    for (const PLC_DLL_LIST& driver : m_choices.Models(ManufacturerList(plc).currentText()))
+        models.addItem(driver.name, Packed(driver.Identifier()));
+}
+
+void CPLCDriverSelectChildDlg::Select(int plc, PlcIdentifier identifier)
+{
+    const QString manufacturer = m_choices.ManufacturerOf(identifier);
+    if (manufacturer.isEmpty())
+        return;
+    ManufacturerList(plc).setCurrentText(manufacturer);
+    FillModels(plc);
+    ModelList(plc).setCurrentIndex(ModelList(plc).findData(Packed(identifier)));
+}
+
+PlcChoice CPLCDriverSelectChildDlg::Choice() const
+{
+    PlcChoice choice;
+    choice.plc1 = IdentifierOf(*m_ui->model1);
+    choice.secondPlc = m_ui->plc2Group->isChecked();
+    choice.plc2 = choice.secondPlc ? IdentifierOf(*m_ui->model2) : PlcIdentifier{0, 0};
+    choice.thinkNDoMapFile = m_ui->mapFile->text().trimmed();
+    return choice;
+}
+
+void CPLCDriverSelectChildDlg::SetChoice(const PlcChoice& choice)
+{
+    Select(1, choice.plc1);
+    m_ui->plc2Group->setChecked(choice.secondPlc);
+    if (choice.secondPlc)
+        Select(2, choice.plc2);
+    m_ui->mapFile->setText(choice.thinkNDoMapFile);
+}
+
+void CPLCDriverSelectChildDlg::SetChoiceEnabled(bool enabled)
+{
+    m_ui->plc1Group->setEnabled(enabled);
+    m_ui->plc2Group->setEnabled(enabled);
+    m_ui->mapFileGroup->setEnabled(enabled);
+}
+
+void CPLCDriverSelectChildDlg::Clear()
+{
+    for (int plc : {1, 2}) {
+        ManufacturerList(plc).setCurrentIndex(0);
+        FillModels(plc);
+    }
+    m_ui->plc2Group->setChecked(false);
+    m_ui->mapFile->clear();
+}

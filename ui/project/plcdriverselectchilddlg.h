@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "ui/project/plcchoice.h"
+
+class QComboBox;
+namespace Ui {
+class CPLCDriverSelectChildDlg;
+}
+
+// The PLC selection embedded in the start-up dialog and in "Select PLC...":
+// manufacturer and model of PLC 1, PLC 2 when ticked, and the Think-n-Do map file.
+class CPLCDriverSelectChildDlg final : public QWidget {
+    Q_OBJECT
+public:
+    CPLCDriverSelectChildDlg(CPlcDriverCatalog& catalog, QWidget* parent = nullptr);
+    ~CPLCDriverSelectChildDlg() override;
+
+    PlcChoice Choice() const;
+    void SetChoice(const PlcChoice& choice);
+    // Without a project to choose for the lists stay greyed.
+    void SetChoiceEnabled(bool enabled);
+    void Clear();
+
+    // Its controls in tab order, for the dialog around it to chain.
+    QList<QWidget*> TabChain() const;
+
+    QComboBox& ManufacturerList(int plc);
+    QComboBox& ModelList(int plc);
+
+signals:
+    void ChoiceChanged();
+
+private:
+    void FillModels(int plc);
+    void Select(int plc, PlcIdentifier identifier);
+
+    std::unique_ptr<Ui::CPLCDriverSelectChildDlg> m_ui;
+    CPlcDriverChoices m_choices;
+};
