@@ -99,7 +99,7 @@ protected:
     // Opens through the frame's "Open Project..." with the dialog answering choice.
     void OpenThroughFrame(const StartDialogResult& choice)
     {
-        m_shell.Hooks().startDialog = [choice] { return choice; };
+        m_shell.Hooks().openProject = [this, choice] { return App().OpenProjectFromStartDialog(choice); };
         Action(MainCommand::OpenProject).trigger();
     }
 
@@ -409,9 +409,9 @@ TEST_F(MainFrameTest, TheStartUpDialogRunsAfterTheSplash)
     CEditorShell shell(test.App());
     test.App().SetShell(&shell);
     int runs = 0;
-    shell.Hooks().startDialog = [&runs] {
+    shell.Hooks().openProject = [&runs] {
         ++runs;
-        return StartDialogResult{};
+        return false;
     };
     ASSERT_TRUE(test.App().InitInstance({QStringLiteral("--nosplash")}));
     ProcessEvents();

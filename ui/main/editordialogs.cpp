@@ -2,10 +2,19 @@
 
 #include "ui/main/editorshell.h"
 #include "ui/main/mainframe.h"
+#include "ui/marquee/commselectiondlg.h"
 #include "ui/marquee/comconfiguration.h"
+#include "ui/project/initialdlg.h"
+#include "ui/project/selectplc.h"
 
 void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
 {
     EditorHooks& hooks = shell.Hooks();
     hooks.comConfiguration = [&shell, &app] { RunComConfiguration(app, shell.MainFrame()); };
+    hooks.selectPlc = [&shell, &app] { RunSelectPlc(app, shell.MainFrame()); };
+    hooks.openProject = [&shell, &app] {
+        return OpenProjectThroughStartDialog(app, shell.MainFrame(), [&app](QWidget* dialog) -> QWidget* {
+            return new CCommSelectionDlg(app, dialog);
+        });
+    };
 }

@@ -8,8 +8,8 @@
 // filled by the part that builds it; a command whose hook is empty stays
 // disabled (Open Project then does nothing).
 struct EditorHooks {
-    // The start-up dialog: how to edit which project; none when the user left it.
-    std::function<StartDialogResult()> startDialog;
+    // The start-up dialog and the opening of what it chose; true when a project is open.
+    std::function<bool()> openProject;
     // "Select PLC..." for the open project.
     std::function<void()> selectPlc;
     // "COM Configuration...": the connection selection.

@@ -70,7 +70,8 @@ bool CEditorShell::CreateMainWindow(bool showSplash)
 
 void CEditorShell::ShowMainWindow(const std::optional<WindowPlacement>& placement)
 {
-    m_frame->showMaximized();
+    // The normal geometry is set before the window is shown, so that it holds
+    // where no window manager maximises (and for the restore button where one does).
     if (!placement) {
         const QRect area = AvailableArea();
         QRect normal(0, 0, area.width() * 4 / 5, area.height() * 4 / 5);
@@ -84,7 +85,9 @@ void CEditorShell::ShowMainWindow(const std::optional<WindowPlacement>& placemen
         if (normal.width() >= m_frame->minimumWidth() && normal.height() >= m_frame->minimumHeight() &&
             AvailableArea().intersects(normal))
             m_frame->setGeometry(normal);
-        if (placement->showState != kShowMaximized)
+        if (placement->showState == kShowMaximized)
+            m_frame->showMaximized();
+        else
             m_frame->showNormal();
     }
     if (!m_splash)

@@ -86,12 +86,12 @@ void CMainCommandHandler::Run(MainCommand id)
 
 void CMainCommandHandler::OpenFromStartDialog()
 {
-    if (!m_hooks.startDialog)
+    if (!m_hooks.openProject)
         return;
     // The open project is closed before the dialog, so that its save question comes first.
     if (m_app.IsProjectOpen() && !m_app.CloseProject())
         return;
-    m_app.OpenProjectFromStartDialog(m_hooks.startDialog());
+    m_hooks.openProject();
     m_app.UpdateTitle();
 }
 
