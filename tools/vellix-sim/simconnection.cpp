@@ -24,7 +24,6 @@ CSimConnection::CSimConnection(QIODevice* device, CSimMarquee& marquee, bool cor
       m_budgetSpent(std::move(budgetSpent)),
       m_receiveLine(faults.baud),
       m_sendLine(faults.baud),
-      m_inboundDue([this] { TakeInboundDue(); }),
       m_wireTick([this] { SendWireDue(); })
 {
     m_delay.setSingleShot(true);
@@ -43,29 +42,12 @@ CSimConnection::CSimConnection(QIODevice* device, CSimMarquee& marquee, bool cor
 void CSimConnection::OnReadyRead()
 {
     const QByteArray bytes = m_device->readAll();
-    if (!m_receiveLine.IsPaced()) {
-        Receive(bytes);
-        return;
-    }
-    // The request is taken once its last byte would have crossed the line.
-    m_inbound.push_back({m_receiveLine.Put(Clock::now(), bytes.size()), bytes});
-    ArmInbound();
-}
-
-void CSimConnection::ArmInbound()
-{
-    if (!m_inbound.empty() && !m_inboundDue.IsSet())
-        m_inboundDue.RingAt(m_inbound.front().through);
-}
-
-void CSimConnection::TakeInboundDue()
-{
-    while (!m_inbound.empty() && m_inbound.front().through <= Clock::now()) {
-        const QByteArray bytes = std::move(m_inbound.front().bytes);
-        m_inbound.pop_front();
-        Receive(bytes);
-    }
-    ArmInbound();
+    // On a paced line the answer cannot start before the request's last byte
+    // has crossed. It is worked out now and held until then: what the editor
+    // sees is the same, and the line is not idle while the marquee wakes up.
+    if (m_receiveLine.IsPaced())
+        m_replyNotBefore = m_receiveLine.Put(Clock::now(), bytes.size()) + std::chrono::milliseconds(m_faults.delayMs);
+    Receive(bytes);
 }
 
 void CSimConnection::Receive(const QByteArray& bytes)
@@ -76,7 +58,15 @@ void CSimConnection::Receive(const QByteArray& bytes)
         m_quietLine.start();
     else
         m_quietLine.stop();
-    if (!m_outgoing.empty() && !m_delay.isActive())
+    if (m_outgoing.empty())
+        return;
+    // A paced line holds each answer by itself, its delay included.
+    if (m_sendLine.IsPaced()) {
+        while (!m_outgoing.empty())
+            SendNext();
+        return;
+    }
+    if (!m_delay.isActive())
         m_delay.start();
 }
 
@@ -97,7 +87,7 @@ void CSimConnection::SendNext()
             m_spendWhenSent = true;
         return;
     }
-    if (!m_outgoing.empty())
+    if (!m_outgoing.empty() && !m_sendLine.IsPaced())
         m_delay.start();
 }
 
@@ -113,12 +103,13 @@ void CSimConnection::Transmit(const QByteArray& bytes)
         m_device->write(bytes);
         return;
     }
+    const Clock::time_point offered = std::max(Clock::now(), m_replyNotBefore);
     if (m_wire.isEmpty()) {
         // A new burst starts when the line is free again.
-        m_burstStart = std::max(Clock::now(), m_sendLine.FreeAt());
+        m_burstStart = std::max(offered, m_sendLine.FreeAt());
         m_burstWritten = 0;
     }
-    m_sendLine.Put(Clock::now(), bytes.size());
+    m_sendLine.Put(offered, bytes.size());
     m_wire += bytes;
     if (!m_wireTick.IsSet())
         SendWireDue();
@@ -136,7 +127,7 @@ void CSimConnection::SendWireDue()
     if (!m_wire.isEmpty()) {
         // The next piece when it is through, a millisecond's worth at most.
         const Clock::time_point restThrough = m_burstStart + m_sendLine.TimeFor(m_burstWritten + m_wire.size());
-        m_wireTick.RingAt(std::min(Clock::now() + kWireTick, restThrough));
+        m_wireTick.RingAt(std::min(std::max(Clock::now(), m_burstStart) + kWireTick, restThrough));
         return;
     }
     if (std::exchange(m_spendWhenSent, false))

@@ -34,14 +34,7 @@ public:
 
 private:
     using Clock = CSimLinePacer::Clock;
-    struct Inbound {
-        Clock::time_point through;
-        QByteArray bytes;
-    };
-
     void OnReadyRead();
-    void TakeInboundDue();
-    void ArmInbound();
     void Receive(const QByteArray& bytes);
     void SendNext();
     void Transmit(const QByteArray& bytes);
@@ -60,8 +53,8 @@ private:
     // The two directions of the line when it is paced.
     CSimLinePacer m_receiveLine;
     CSimLinePacer m_sendLine;
-    std::deque<Inbound> m_inbound;
-    CSimPreciseAlarm m_inboundDue;
+    // The earliest an answer to what was last received may start.
+    Clock::time_point m_replyNotBefore{};
     QByteArray m_wire;  // reply bytes still to cross
     Clock::time_point m_burstStart{};
     qsizetype m_burstWritten = 0;
