@@ -18,6 +18,9 @@ public:
     // Shows the main window maximised, then applies placement, or centres it when there is none.
     virtual void ShowMainWindow(const std::optional<WindowPlacement>& placement) = 0;
     virtual void SetMainWindowTitle(const QString& title) = 0;
+    // Start-up is over, the offer to recover an orphaned project included:
+    // what follows the splash may run now.
+    virtual void StartupFinished() = 0;
     // The main window's current placement and column widths, when it has them.
     virtual std::optional<WindowPlacement> CurrentWindowPlacement() const = 0;
     virtual std::optional<ListColumnWidths> CurrentColumnWidths() const = 0;

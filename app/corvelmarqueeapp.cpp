@@ -127,6 +127,8 @@ bool CCorvelMarqueeApp::InitInstance(const QStringList& arguments)
         OfferOrphanRecovery();
     }
     CDBUtils::SetProgramLoader(4);
+    if (m_shell != nullptr)
+        m_shell->StartupFinished();
     return true;
 }
 

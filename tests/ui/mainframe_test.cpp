@@ -7,10 +7,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "app/corvelmarqueeapp.h"
 #include "base/messageids.h"
 #include "base/showmessage.h"
 #include "testsupport.h"
@@ -418,6 +420,49 @@ TEST_F(MainFrameTest, TheStartUpDialogRunsAfterTheSplash)
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(test.App().IsProjectOpen());
     test.App().SetShell(nullptr);
+}
+
+// A question at start-up runs its own event loop, as a message box does: the
+// start-up dialog must wait for it instead of opening over it.
+class EventLoopInteraction final : public CUserInteraction {
+public:
+    std::function<void()> whileAsked;
+    int ShowMessageBox(const QString&, unsigned) override
+    {
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (whileAsked)
+            whileAsked();
+        return MessageBoxButton::Cancel;
+    }
+};
+
+TEST(MainFrameStartUp, TheStartUpDialogWaitsForTheRecoveryQuestion)
+{
+    QTemporaryDir dir;
+    const AppEnvironment environment = AppEnvironment::InScratchFolder(dir.path());
+    // What an editor that died with a project open leaves behind.
+    const QString orphan = QDir(environment.tempFolder).filePath(QStringLiteral("vellix-work-crashed/"));
+    QDir().mkpath(orphan);
+    WriteWholeFile(orphan + QStringLiteral("plant.klq"), QByteArray(64, '\0'));
+    WriteWholeFile(orphan + QStringLiteral("project.txt"),
+                   "main=plant.klq\nproject=" + QDir(dir.path()).filePath(QStringLiteral("plant.vlx")).toUtf8() + "\n");
+    EventLoopInteraction ui;
+    CCorvelMarqueeApp app(environment, ui);
+    CEditorShell shell(app);
+    app.SetShell(&shell);
+    int runs = 0;
+    int runsWhileAsked = -1;
+    ui.whileAsked = [&] { runsWhileAsked = runs; };
+    shell.Hooks().openProject = [&runs] {
+        ++runs;
+        return false;
+    };
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("--nosplash")}));
+    EXPECT_EQ(runsWhileAsked, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+    app.SetShell(nullptr);
 }
 
 TEST_F(MainFrameTest, BarsAreShownAndHiddenAndKeptInTheSettings)

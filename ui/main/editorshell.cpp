@@ -99,8 +99,22 @@ void CEditorShell::OnSplashClosed()
     m_app.UpdateTitle();
     m_frame->show();
     m_frame->raise();
-    // Once start-up is over: a project recovered from a dead editor is not
-    // closed again by the start-up dialog.
+    m_splashClosed = true;
+    OpenWhenReady();
+}
+
+void CEditorShell::StartupFinished()
+{
+    m_startupFinished = true;
+    OpenWhenReady();
+}
+
+void CEditorShell::OpenWhenReady()
+{
+    if (!m_splashClosed || !m_startupFinished)
+        return;
+    // From the event loop, not from inside start-up; a project recovered from
+    // a dead editor is not closed again by the start-up dialog.
     QTimer::singleShot(0, m_frame.get(), [this] {
         if (!m_app.IsProjectOpen())
             m_commands->OpenFromStartDialog();

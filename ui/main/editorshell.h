@@ -20,6 +20,7 @@ public:
     bool CreateMainWindow(bool showSplash) override;
     void ShowMainWindow(const std::optional<WindowPlacement>& placement) override;
     void SetMainWindowTitle(const QString& title) override;
+    void StartupFinished() override;
     std::optional<WindowPlacement> CurrentWindowPlacement() const override;
     std::optional<ListColumnWidths> CurrentColumnWidths() const override;
     void RefreshViews(bool refill) override;
@@ -34,12 +35,16 @@ public:
 
 private:
     void OnSplashClosed();
+    // Runs the start-up dialog once the splash has closed and start-up is over, whichever comes last.
+    void OpenWhenReady();
     bool OnMainWindowClosing();
     void RestoreBars();
     void SaveBars();
 
     CCorvelMarqueeApp& m_app;
     EditorHooks m_hooks;
+    bool m_splashClosed = false;
+    bool m_startupFinished = false;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CMainCommandHandler> m_commands;
     std::unique_ptr<CSplashWnd> m_splash;
