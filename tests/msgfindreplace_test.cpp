@@ -3,25 +3,18 @@
 #include "messages/bzmsglist.h"
 #include "messages/msgfindreplace.h"
 #include "tags/tagdatabase.h"
+#include "bytetestsupport.h"
 
 namespace {
 
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (const int value : values)
-        bytes.append(char(value));
-    return bytes;
-}
-
 // Colour command for yellow: 27 5 11 27 'C' '3'; size '2': 27 4 11 27 '2'.
-const QByteArray kYellow = Bytes({27, 5, 11, 27, 'C', '3'});
-const QByteArray kSize2 = Bytes({27, 4, 11, 27, '2'});
+const QByteArray kYellow = B({27, 5, 11, 27, 'C', '3'});
+const QByteArray kSize2 = B({27, 4, 11, 27, '2'});
 // A discrete tag command whose ON and OFF texts hold the letters "ON" and "OFF":
 // 27, n, 5, lo, hi, "ON", 0, "OFF", 0 with n = total length - 1 = 11.
-const QByteArray kDiscreteTag = Bytes({27, 11, 5, 1, 0, 'O', 'N', 0, 'O', 'F', 'F', 0});
+const QByteArray kDiscreteTag = B({27, 11, 5, 1, 0, 'O', 'N', 0, 'O', 'F', 'F', 0});
 // A blink-on command: its value byte 1 and the printer string's letters.
-const QByteArray kPrinterCommand = Bytes({27, 6, 10, 'C', 'A', 'T', 0});
+const QByteArray kPrinterCommand = B({27, 6, 10, 'C', 'A', 'T', 0});
 
 struct FindCase {
     const char* name;
@@ -41,12 +34,12 @@ TEST(MsgFindReplace, FindsOnlyAmongTheCharactersOfABody)
         {"the letters of a command are not text", kYellow + "ABC", {"C3"}, {}},
         {"the ON text of a tag command is not text", "X" + kDiscreteTag + "ON", {"ON"}, {{13, 2}}},
         {"a printer string's text is not text", kPrinterCommand + "CAT", {"CAT"}, {{7, 3}}},
-        {"no match across a line end", Bytes({'A', 'B', 255, 'C', 'D'}), {"BC"}, {}},
+        {"no match across a line end", B({'A', 'B', 255, 'C', 'D'}), {"BC"}, {}},
         {"no match across a command", "AB" + kYellow + "CD", {"BC"}, {}},
-        {"a line end is not a character", Bytes({'A', 255}), {QString(QChar(0xFF))}, {}},
+        {"a line end is not a character", B({'A', 255}), {QString(QChar(0xFF))}, {}},
         {"overlapping occurrences count once", "AAAA", {"AA"}, {{0, 2}, {2, 2}}},
         {"empty find text finds nothing", "ABC", {""}, {}},
-        {"a truncated command at the end hides its bytes", Bytes({'A', 'B', 27, 9, 'A', 'B'}), {"AB"}, {{0, 2}}},
+        {"a truncated command at the end hides its bytes", B({'A', 'B', 27, 9, 'A', 'B'}), {"AB"}, {{0, 2}}},
     };
     for (const FindCase& c : cases)
         EXPECT_EQ(CMsgFindReplace::FindInBody(c.body, c.options), c.expected) << c.name;
@@ -66,7 +59,7 @@ TEST(MsgFindReplace, ReplacingLeavesEveryCommandWhole)
         {"between commands", kYellow + "RED" + kSize2, "RED", "GREEN", kYellow + "GREEN" + kSize2},
         {"command letters stay", kYellow + "C3C3", "C3", "X", kYellow + "XX"},
         {"tag texts stay", kDiscreteTag + "ON", "ON", "UP", kDiscreteTag + "UP"},
-        {"empty replacement removes", Bytes({'A', 'B', 255, 'A', 'B'}), "B", "", Bytes({'A', 255, 'A'})},
+        {"empty replacement removes", B({'A', 'B', 255, 'A', 'B'}), "B", "", B({'A', 255, 'A'})},
         {"printer string text stays", kPrinterCommand + "CAT", "CAT", "DOG", kPrinterCommand + "DOG"},
     };
     for (const ReplaceCase& c : cases) {

@@ -12,6 +12,7 @@
 #include "ui/messages/messagelistmodel.h"
 #include "ui/messages/propmsgfindpage.h"
 #include "ui/messages/propmsgfindreplacesheet.h"
+#include "bytetestsupport.h"
 
 void PrintTo(const QString& text, std::ostream* out)
 {
@@ -20,17 +21,9 @@ void PrintTo(const QString& text, std::ostream* out)
 
 namespace {
 
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (const int value : values)
-        bytes.append(char(value));
-    return bytes;
-}
-
 // Size '2' and yellow, as the marquee holds them.
-const QByteArray kSize2 = Bytes({27, 4, 11, 27, '2'});
-const QByteArray kYellow = Bytes({27, 5, 11, 27, 'C', '3'});
+const QByteArray kSize2 = B({27, 4, 11, 27, '2'});
+const QByteArray kYellow = B({27, 5, 11, 27, 'C', '3'});
 
 CTagList Tag(std::uint32_t index, const char* name, TAG_DATA_TYPE type)
 {
