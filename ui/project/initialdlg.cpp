@@ -54,8 +54,9 @@ CInitialDlg::CInitialDlg(CCorvelMarqueeApp& app, QWidget* parent)
     connect(m_ui->projectName->lineEdit(), &QLineEdit::editingFinished, this, &CInitialDlg::CommitTypedName);
     const std::pair<QRadioButton*, std::uint8_t> deviceTypes[] = {
         {m_ui->deviceCorvel, 14}, {m_ui->deviceQuorra, 208}, {m_ui->deviceQuorraV2, 210}};
-    for (const auto& [button, type] : deviceTypes) {
-        connect(button, &QRadioButton::clicked, this, [this, type] {
+    for (const auto& deviceType : deviceTypes) {
+        const std::uint8_t type = deviceType.second;
+        connect(deviceType.first, &QRadioButton::clicked, this, [this, type] {
             m_logic.SelectDeviceType(type, m_plcs->Choice());
             ShowState();
         });
