@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -175,6 +177,36 @@ TEST_F(DlgMsgPreviewTest, RefusedCustomSizeKeepsTheCombo)
     dialog.ChooseCustom(3, 6);
     EXPECT_EQ(dialog.Logic().Geometry(), (LedGeometry{4, 60}));
     EXPECT_EQ(m_test.Ui().ShownTexts().size(), 1);
+}
+
+TEST(ShowMessagePreview, OpensTheMessageOfTheListAsked)
+{
+    TestApplication test;
+    CBZMsg message;
+    message.number = 3;
+    message.activeText.SetText(QByteArray("POWER"));
+    ASSERT_TRUE(test.App().PowerUpMessages().Add(message));
+    message.activeText.SetText(QByteArray("NORMAL"));
+    ASSERT_TRUE(test.App().Messages().Add(message));
+
+    const auto shownFor = [&test](int number, bool powerUp) {
+        QByteArray shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* dialog = qobject_cast<CDlgMsgPreview*>(QApplication::activeModalWidget())) {
+                for (const CBZMsgProp::CHAR_PROP& character : dialog->Message().activeText.CharLayout())
+                    shown.append(char(character.character));
+                dialog->reject();
+            }
+        });
+        ShowMessagePreview(test.App(), nullptr, number, powerUp);
+        QApplication::processEvents();
+        return shown;
+    };
+    EXPECT_EQ(shownFor(3, true), QByteArray("POWER"));
+    EXPECT_EQ(shownFor(3, false), QByteArray("NORMAL"));
+    // No such message: no dialog, and nothing changes.
+    EXPECT_TRUE(shownFor(4, false).isEmpty());
+    EXPECT_EQ(test.App().Messages().Count(), 1);
 }
 
 #ifdef VELLIX_TOOL_PROGRAM
