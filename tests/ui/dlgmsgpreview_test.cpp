@@ -241,6 +241,10 @@ TEST(MessagesRenderTool, WritesTheBlockAsLedPixels)
     message.number = 5;
     message.activeText.SetText(MakeColourCommand('2') + QByteArray("!-"));
     ASSERT_TRUE(app.Messages().Add(message));
+    CBZMsg powerUp;
+    powerUp.number = 2;
+    powerUp.activeText.SetText(MakeSizeCommand('3') + QByteArray("Hi"));
+    ASSERT_TRUE(app.PowerUpMessages().Add(powerUp));
     app.MessagesModified = true;
     ASSERT_TRUE(app.SaveProject());
     ASSERT_TRUE(app.CloseProject());
@@ -261,7 +265,18 @@ TEST(MessagesRenderTool, WritesTheBlockAsLedPixels)
     const QString none = work.filePath(QStringLiteral("none.png"));
     EXPECT_EQ(run({QStringLiteral("messages"), QStringLiteral("render"), project, QStringLiteral("6"), QStringLiteral("--out"), none}), 1);
     EXPECT_EQ(run({QStringLiteral("messages"), QStringLiteral("render"), project, QStringLiteral("5")}), 2);
+    // The inactive text of message 5 is empty: refused, no file.
+    EXPECT_EQ(run({QStringLiteral("messages"), QStringLiteral("render"), project, QStringLiteral("5"), QStringLiteral("--inactive"),
+                   QStringLiteral("--out"), none}),
+              1);
     EXPECT_FALSE(QFileInfo::exists(none));
+
+    // Power-up message 2: two size '3' characters, 8 units by 4.
+    const QString large = work.filePath(QStringLiteral("large.png"));
+    ASSERT_EQ(run({QStringLiteral("messages"), QStringLiteral("render"), project, QStringLiteral("2"), QStringLiteral("--power-up"),
+                   QStringLiteral("--out"), large}),
+              0);
+    EXPECT_EQ(QImage(large).size(), QSize(192, 128));
 }
 
 #endif

@@ -85,6 +85,12 @@ int Render(CCorvelMarqueeApp& app, const RenderRequest& request)
     const LedBlockLayout layout = LayOutBody(block.Text(), [&samples](const QByteArray& command) {
         return samples.DataText(command);
     });
+    // A PNG cannot be 0 pixels wide: an empty block is reported, not written.
+    if (layout.width == 0) {
+        ShowMessage(IDS_PREVIEW_RENDER_FAILED, MessageBoxType::Ok | MessageBoxType::IconError, request.number,
+                    "the text block is empty");
+        return 1;
+    }
     const LedPixels pixels = PaintLeds(RenderLeds(layout), true);
     if (!WritePng(pixels, request.output)) {
         ShowMessage(IDS_PREVIEW_RENDER_FAILED, MessageBoxType::Ok | MessageBoxType::IconError, request.number,
