@@ -150,6 +150,25 @@ TEST_F(DlgMsgPreviewTest, TimersTakeTheirPeriods)
     EXPECT_EQ(dialog.InactivePane().BlockMotion(), CLedPane::Motion::None);
 }
 
+TEST_F(DlgMsgPreviewTest, ScrollingLeftMovesOnlyTheScrollLine)
+{
+    // Two lines of '!': LED column 2 of row 0 is lit in each line's first cell.
+    m_message.activeText.SetText(QByteArray("!\xFF!"));
+    const auto litAt = [](CLedPane& pane, int y) { return pane.grab().toImage().pixel(9, y) == 0xFFFF0000u; };
+    for (const int scrollLine : {1, 2}) {
+        SCOPED_TRACE(scrollLine);
+        m_message.activeText.SetScrollLine(std::uint16_t(scrollLine));
+        CDlgMsgPreview dialog(m_message, m_tags, QStringLiteral("MX-1"), {});
+        // The moving line starts beyond the sign's right edge; the other stands.
+        EXPECT_EQ(litAt(dialog.ActivePane(), 1), scrollLine != 1);
+        EXPECT_EQ(litAt(dialog.ActivePane(), 33), scrollLine != 2);
+    }
+    m_message.activeText.SetEnableScrolling(false);
+    CDlgMsgPreview still(m_message, m_tags, QStringLiteral("MX-1"), {});
+    EXPECT_TRUE(litAt(still.ActivePane(), 1));
+    EXPECT_TRUE(litAt(still.ActivePane(), 33));
+}
+
 TEST_F(DlgMsgPreviewTest, InactivePaneOnlyWhenAllowed)
 {
     m_message.allowInactiveText = false;

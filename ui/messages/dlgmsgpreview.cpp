@@ -217,6 +217,7 @@ void CDlgMsgPreview::ApplySign()
         // Scrolling up without frame info shows the lines down to the bottom line only.
         const int visibleLines = motion == CLedPane::Motion::Up && !block.IncludesFrameInfo() ? block.ScrollBottomLine() : 0;
         parts.pane->SetBlock(layout, motion, block.Blinks() && motion == CLedPane::Motion::None, visibleLines);
+        parts.pane->SetScrollLine(block.ScrollLine());
         parts.pane->SetSign(sign, m_logic.PaneLines(), m_logic.PaneColumns());
         for (const auto& [bar, range] : {std::pair{parts.vertical, vertical}, std::pair{parts.horizontal, horizontal}}) {
             bar->setRange(1, range.maximum);

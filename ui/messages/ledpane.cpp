@@ -76,6 +76,33 @@ void CLedPane::SetBlinkShown(bool shown)
     update();
 }
 
+void CLedPane::SetScrollLine(int line)
+{
+    m_scrollLine = line;
+    update();
+}
+
+std::pair<int, int> CLedPane::MovingRows() const
+{
+    if (m_motion != Motion::Left || m_scrollLine < 1)
+        return {0, 0};
+    int top = 0;
+    for (const CBZMsgProp::LINE_PROP& line : m_layout.lines) {
+        if (m_scrollLine - 1 >= top && m_scrollLine - 1 < top + line.height)
+            return {top, top + line.height};
+        top += line.height;
+    }
+    return {0, 0};
+}
+
+bool CLedPane::Moves(const LedPlacedCharacter& placed) const
+{
+    if (m_motion == Motion::None)
+        return false;
+    const auto [first, end] = MovingRows();
+    return first == end || (placed.row >= first && placed.row < end);
+}
+
 QSize CLedPane::sizeHint() const
 {
     return {m_paneColumns * kColumnPixels, m_paneLines * kLinePixels};
@@ -93,15 +120,32 @@ QPoint CLedPane::BlockOrigin() const
     return origin - QPoint((m_column - 1) * kColumnPixels, (m_line - 1) * kLinePixels);
 }
 
+QPoint CLedPane::StandingOrigin() const
+{
+    return -QPoint((m_column - 1) * kColumnPixels, (m_line - 1) * kLinePixels);
+}
+
 void CLedPane::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (m_visibleLines > 0)
-        painter.setClipRect(0, 0, width(), m_visibleLines * kLinePixels);
-    const QPoint origin = BlockOrigin();
-    if (m_blinkShown || !m_wholeBlockBlinks)
-        painter.drawImage(origin, Frame(m_blinkShown));
+    const QRegion visible(0, 0, width(), m_visibleLines > 0 ? m_visibleLines * kLinePixels : height());
+    const QPoint moving = BlockOrigin();
+    const QPoint standing = StandingOrigin();
+    const auto [first, end] = MovingRows();
+    if (m_blinkShown || !m_wholeBlockBlinks) {
+        if (first == end) {
+            painter.setClipRegion(visible);
+            painter.drawImage(m_motion == Motion::None ? standing : moving, Frame(m_blinkShown));
+        } else {
+            const QRect band(0, standing.y() + first * kLinePixels, width(), (end - first) * kLinePixels);
+            painter.setClipRegion(visible - band);
+            painter.drawImage(standing, Frame(m_blinkShown));
+            painter.setClipRegion(visible & band);
+            painter.drawImage(moving, Frame(m_blinkShown));
+        }
+    }
+    painter.setClipRegion(visible);
     // Text the sign cannot show is outlined where it lies.
     QPen pen(QColor(255, 255, 255, 200), 1, Qt::DashLine);
     painter.setPen(pen);
@@ -110,6 +154,7 @@ void CLedPane::paintEvent(QPaintEvent*)
         if (LedBlockLayout::Fits(placed, m_geometry))
             continue;
         const LedCharacterSize& size = CLedFont::Size(placed.character.size);
+        const QPoint origin = Moves(placed) ? moving : standing;
         painter.drawRect(QRect(origin + QPoint(placed.column * kColumnPixels, placed.row * kLinePixels),
                                QSize(size.unitsWide * kColumnPixels - 1, size.unitsHigh * kLinePixels - 1)));
     }

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <utility>
 
 #include "messages/ledrenderer.h"
 
@@ -19,6 +20,9 @@ public:
     // A new block: its layout, how it moves, and the sign it is shown on.
     void SetBlock(const LedBlockLayout& layout, Motion motion, bool wholeBlockBlinks, int visibleLines);
     void SetSign(const LedGeometry& geometry, int paneLines, int paneColumns);
+    // A block that scrolls left moves only the text line on the sign's scroll
+    // line (from 1); the other lines stand. No such text line: all of it moves.
+    void SetScrollLine(int line);
     // Scroll bar positions, from 1.
     void SetScrollPosition(int column, int line);
     // One step of the scroll animation: one LED column or row.
@@ -35,6 +39,10 @@ protected:
 
 private:
     QPoint BlockOrigin() const;
+    QPoint StandingOrigin() const;
+    // Rows (units from the block's top) that move: [first, end); all rows when empty.
+    std::pair<int, int> MovingRows() const;
+    bool Moves(const LedPlacedCharacter& placed) const;
 
     LedBlockLayout m_layout;
     QImage m_shown;
@@ -43,6 +51,7 @@ private:
     Motion m_motion = Motion::None;
     bool m_wholeBlockBlinks = false;
     int m_visibleLines = 0;  // 0: all of the pane
+    int m_scrollLine = 0;
     int m_paneLines = 4;
     int m_paneColumns = 20;
     int m_column = 1;
