@@ -412,6 +412,9 @@ constexpr MessageTableEntry kMessages[] = {
     {IDS_FIND_REPLACED_SOME_TOO_LONG, "%d occurrence(s) replaced.\n%d text(s) were left unchanged: they would exceed 200 characters including the embed commands."},
     {IDS_FIND_REPLACE_TEXT_NOT_STORABLE, "The replace text may hold only characters that a message shows: no line ends or control characters."},
     {IDS_FIND_REPLACE_TOO_LONG, "Message #%d was not changed: its text would exceed 200 characters including the embed commands."},
+
+    // Message preview
+    {IDS_PREVIEW_RENDER_FAILED, "Message #%d cannot be rendered: %s"},
     {IDS_WORD_POWERUP_MESSAGE, "Powerup Message"},
 };
 

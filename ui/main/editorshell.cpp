@@ -13,6 +13,7 @@
 #include "ui/main/maincommandhandler.h"
 #include "ui/main/mainframe.h"
 #include "ui/main/splashwnd.h"
+#include "ui/messages/dlgmsgpreview.h"
 #include "ui/messages/kldpromsglistctrl.h"
 
 namespace {
@@ -56,6 +57,11 @@ bool CEditorShell::CreateMainWindow(bool showSplash)
             m_frame->View().ShowTotals(m_app.Messages().Count(), m_app.Panel().ModelName(m_app.DeviceType()));
             m_app.UpdateTitle();
             m_frame->UpdateCommands();
+        });
+        // Message Preview... of either list opens the preview of its message.
+        const bool powerUp = list == &m_frame->View().PowerUpList();
+        QObject::connect(list, &CKLDProMsgListCtrl::previewMessageRequested, m_frame.get(), [this, powerUp](int number) {
+            ShowMessagePreview(m_app, m_frame.get(), number, powerUp);
         });
     }
     m_frame->View().ApplyColumnWidths(m_app.ColumnWidths());
