@@ -412,6 +412,9 @@ constexpr MessageTableEntry kMessages[] = {
     {IDS_FIND_REPLACED_SOME_TOO_LONG, "%d occurrence(s) replaced.\n%d text(s) were left unchanged: they would exceed 200 characters including the embed commands."},
     {IDS_FIND_REPLACE_TEXT_NOT_STORABLE, "The replace text may hold only characters that a message shows: no line ends or control characters."},
     {IDS_FIND_REPLACE_TOO_LONG, "Message #%d was not changed: its text would exceed 200 characters including the embed commands."},
+    // Message editor
+    {IDS_SELECT_EMBEDDED_TAG, "Select a tag for the embedded data."},
+    {IDS_LIMIT_NOT_VALID_FOR_TAG_TYPE, "%s is not valid with the data type of the Message Tag.\nIt must be between %s and %s."},
     {IDS_WORD_POWERUP_MESSAGE, "Powerup Message"},
 };
 

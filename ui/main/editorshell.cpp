@@ -14,6 +14,7 @@
 #include "ui/main/mainframe.h"
 #include "ui/main/splashwnd.h"
 #include "ui/messages/kldpromsglistctrl.h"
+#include "ui/messages/runmessageeditor.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ bool CEditorShell::CreateMainWindow(bool showSplash)
             m_frame->UpdateCommands();
         });
     }
+    ConnectMessageEditor();
     m_frame->View().ApplyColumnWidths(m_app.ColumnWidths());
     m_frame->View().ShowTotals(0, m_app.Panel().ModelName(m_app.DeviceType()));
     if (showSplash) {
@@ -66,6 +68,21 @@ bool CEditorShell::CreateMainWindow(bool showSplash)
         m_splash->Start();
     }
     return true;
+}
+
+// The lists' "Add Message..." and "Properties..." (and a click on a row) open the message editor.
+void CEditorShell::ConnectMessageEditor()
+{
+    const auto connectList = [this](CKLDProMsgListCtrl& list, bool powerUp) {
+        QObject::connect(&list, &CKLDProMsgListCtrl::addMessageRequested, m_frame.get(), [this, powerUp] {
+            RunMessageEditor(m_app, m_frame.get(), std::nullopt, powerUp);
+        });
+        QObject::connect(&list, &CKLDProMsgListCtrl::openMessageRequested, m_frame.get(), [this, powerUp](int number) {
+            RunMessageEditor(m_app, m_frame.get(), number, powerUp);
+        });
+    };
+    connectList(m_frame->View().MessageList(), false);
+    connectList(m_frame->View().PowerUpList(), true);
 }
 
 void CEditorShell::ShowMainWindow(const std::optional<WindowPlacement>& placement)
