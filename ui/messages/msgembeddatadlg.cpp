@@ -48,6 +48,9 @@ CMsgEmbedDataDlg::CMsgEmbedDataDlg(const CTagDatabase& tags, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CMsgEmbedDataDlg>()), m_tags(tags)
 {
     m_ui->setupUi(this);
+    // A project can hold 30 000 tags: the combo is not measured by its items.
+    m_ui->tagCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_ui->tagCombo->setMinimumContentsLength(30);
     m_ui->onEdit->setMaxLength(kMaxOnOffCharacters);
     m_ui->offEdit->setMaxLength(kMaxOnOffCharacters);
     connect(m_ui->kindCombo, &QComboBox::currentIndexChanged, this, [this] { ShowKindFields(); });

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kMaxSlaveGroup = 15;
 constexpr int kConditionCount = 6;
+constexpr int kTagComboCharacters = 30;
 
 // Trigger tags hold a value the marquee can compare.
 bool IsTriggerTag(const CTagList& tag)
@@ -40,6 +41,9 @@ CPageMsgAttributes::CPageMsgAttributes(CCorvelMarqueeApp& app, bool powerUp, QWi
     m_ui->setupUi(this);
     m_ui->numberEdit->setValidator(new QIntValidator(0, 99999, m_ui->numberEdit));
     m_ui->unitEdit->setValidator(new QIntValidator(0, 99999, m_ui->unitEdit));
+    // Measuring 30 000 tag names for the combo's width would take longer than the whole sheet.
+    m_ui->tagCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_ui->tagCombo->setMinimumContentsLength(kTagComboCharacters);
     m_ui->tagCombo->setModel(m_tagModel);
     for (int group = 0; group <= kMaxSlaveGroup; ++group)
         m_ui->groupCombo->addItem(QStringLiteral("%1").arg(group, 2, 10, QLatin1Char('0')), group);
