@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,7 +10,10 @@
 
 #include "bytetestsupport.h"
 #include "testsupport.h"
+#include "ui/main/editorshell.h"
+#include "ui/main/kldproview.h"
 #include "ui/main/maincommandhandler.h"
+#include "ui/messages/kldpromsglistctrl.h"
 #include "ui/main/mainframe.h"
 #include "ui/messages/pageactivetext.h"
 #include "ui/messages/pagemsgattributes.h"
@@ -338,6 +343,29 @@ TEST_F(SheetAlarmDetailsTest, TheFormattingToolBarFollowsTheTextPage)
     EXPECT_FALSE(frame.Action(MainCommand::ColourGreen)->isEnabled());
     sheet.reset();
     EXPECT_EQ(frame.FormatTarget(), nullptr);
+}
+
+TEST_F(SheetAlarmDetailsTest, TheMessageListsOpenTheEditorAndFollowItsApply)
+{
+    CEditorShell shell(App());
+    App().SetShell(&shell);
+    App().SetProjectOpen(true);
+    shell.CreateMainWindow(false);
+    CKLDProMsgListCtrl& list = shell.MainFrame()->View().MessageList();
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<CSheetAlarmDetails*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        title = sheet->windowTitle();
+        sheet->Apply();
+        sheet->CancelButton().click();
+    });
+    emit list.addMessageRequested();
+    EXPECT_EQ(title, QStringLiteral("Add New Message #1"));
+    EXPECT_EQ(App().Messages().Count(), 1);
+    EXPECT_TRUE(App().MessagesModified);
+    EXPECT_EQ(list.model()->rowCount(), 1);
+    App().SetShell(nullptr);
 }
 
 }  // namespace
