@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -293,6 +294,19 @@ TEST_F(SheetAlarmDetailsTest, SwitchingInactiveTextOffAsksAndResetsTheBlock)
     EXPECT_EQ(collected.inactiveText, CBZMsgProp());
 }
 
+TEST_F(SheetAlarmDetailsTest, KindAndSchedulingAreTwoChoices)
+{
+    CBZMsg message = Message(8);
+    message.type = MSG_TYPE_TIMED;
+    App().Messages().Add(message);
+    const auto sheet = Open(8);
+    EXPECT_TRUE(Field<QRadioButton>(sheet->AttributesPage(), "normalRadio")->isChecked());
+    EXPECT_TRUE(Field<QRadioButton>(sheet->AttributesPage(), "timedRadio")->isChecked());
+    Field<QRadioButton>(sheet->AttributesPage(), "priorityRadio")->setChecked(true);
+    EXPECT_TRUE(Field<QRadioButton>(sheet->AttributesPage(), "timedRadio")->isChecked());
+    EXPECT_EQ(sheet->Collected().type, MSG_TYPE_PRIORITY);
+}
+
 TEST_F(SheetAlarmDetailsTest, TriggerTagShowsOnOffOrConditionWithLimitsInItsType)
 {
     CBZMsg message = Message(6);
@@ -327,7 +341,7 @@ TEST_F(SheetAlarmDetailsTest, TheFormattingToolBarFollowsTheTextPage)
     auto sheet = Open(3);
     sheet->SetMainFrame(&frame);
     EXPECT_FALSE(handler.Context().colourAndSizeAllowed);
-    sheet->Tabs().setCurrentWidget(&sheet->ActiveTextPage());
+    sheet->Tabs().setCurrentIndex(1);
     EXPECT_TRUE(handler.Context().colourAndSizeAllowed);
     EXPECT_TRUE(handler.Context().blinkAndFieldAllowed);
     EXPECT_TRUE(frame.Action(MainCommand::ColourGreen)->isEnabled());
@@ -338,7 +352,7 @@ TEST_F(SheetAlarmDetailsTest, TheFormattingToolBarFollowsTheTextPage)
     editor.insertPlainText(QStringLiteral("A"));
     handler.Run(MainCommand::FieldHourMinuteSecond);
     EXPECT_EQ(editor.Body(), B({27, 4, 11, 27, '2', 27, 5, 11, 27, 'C', '2', 27, 3, 12, 1, 'A', 27, 3, 8, 0}));
-    sheet->Tabs().setCurrentWidget(&sheet->AttributesPage());
+    sheet->Tabs().setCurrentIndex(0);
     EXPECT_FALSE(handler.Context().colourAndSizeAllowed);
     EXPECT_FALSE(frame.Action(MainCommand::ColourGreen)->isEnabled());
     sheet.reset();

@@ -1,5 +1,6 @@
 #include "ui/messages/pagemsgattributes.h"
 
+#include <QButtonGroup>
 #include <QIntValidator>
 
 #include "app/corvelmarqueeapp.h"
@@ -50,6 +51,13 @@ CPageMsgAttributes::CPageMsgAttributes(CCorvelMarqueeApp& app, bool powerUp, QWi
     for (const CMarqueeComGroup& entry : app.Groups().Entries())
         m_ui->marqueeGroupCombo->addItem(entry.name, int(entry.identifier));
 
+    // Two choices on one group box: kind and scheduling.
+    auto* kind = new QButtonGroup(this);
+    kind->addButton(m_ui->normalRadio);
+    kind->addButton(m_ui->priorityRadio);
+    auto* scheduling = new QButtonGroup(this);
+    scheduling->addButton(m_ui->timedRadio);
+    scheduling->addButton(m_ui->eventRadio);
     const unsigned normalSeconds = app.Attributes().NormalDisplayTime();
     m_ui->timedRadio->setText(QString::asprintf("Time based (every %u seconds)", normalSeconds));
     connect(m_ui->priorityRadio, &QRadioButton::toggled, this, [this] { ShowTypeFields(); });

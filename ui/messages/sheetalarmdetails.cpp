@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QIcon>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -31,6 +33,23 @@ constexpr FieldCommand kFieldCommands[] = {
 constexpr MainCommand kSizeCommands[] = {MainCommand::Height2Inch, MainCommand::Height4Inch, MainCommand::Height6Inch,
                                          MainCommand::Height8Inch, MainCommand::Height8InchNarrow};
 
+// Pages scroll when the screen is smaller than they are (large scale factors).
+QScrollArea* Scrolled(QWidget* page)
+{
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(page);
+    return area;
+}
+
+// The page a tab shows.
+QWidget* PageOf(QWidget* tab)
+{
+    auto* area = qobject_cast<QScrollArea*>(tab);
+    return area ? area->widget() : tab;
+}
+
 QIcon FormatIcon(const MainCommandSpec& spec)
 {
     return spec.bundledIcon ? QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.bundledIcon))) : QIcon();
@@ -47,11 +66,11 @@ CSheetAlarmDetails::CSheetAlarmDetails(CCorvelMarqueeApp& app, bool powerUp, QWi
       m_active(new CPageActiveText(false, app.Tags()))
 {
     m_ui->setupUi(this);
-    m_ui->tabs->addTab(m_attributes, QStringLiteral("Message Attributes"));
-    m_ui->tabs->addTab(m_active, QStringLiteral("Active Text"));
+    m_ui->tabs->addTab(Scrolled(m_attributes), QStringLiteral("Message Attributes"));
+    m_ui->tabs->addTab(Scrolled(m_active), QStringLiteral("Active Text"));
     if (!powerUp) {
         m_inactive = new CPageActiveText(true, app.Tags());
-        m_ui->tabs->addTab(m_inactive, QStringLiteral("Inactive Text"));
+        m_ui->tabs->addTab(Scrolled(m_inactive), QStringLiteral("Inactive Text"));
     }
     BuildFormatBar();
     connect(m_attributes, &CPageMsgAttributes::inactiveTextChanged, this,
@@ -62,6 +81,10 @@ CSheetAlarmDetails::CSheetAlarmDetails(CCorvelMarqueeApp& app, bool powerUp, QWi
     connect(m_ui->previousButton, &QPushButton::clicked, this, [this] { GoPrevious(); });
     connect(m_ui->nextButton, &QPushButton::clicked, this, [this] { GoNext(); });
     connect(m_ui->previewButton, &QPushButton::clicked, this, [this] { Preview(); });
+    if (const QScreen* screen = this->screen()) {
+        const QSize room = screen->availableGeometry().size() * 9 / 10;
+        resize(sizeHint().boundedTo(room));
+    }
 }
 
 CSheetAlarmDetails::~CSheetAlarmDetails()
@@ -163,26 +186,27 @@ bool CSheetAlarmDetails::IsModified() const
 
 bool CSheetAlarmDetails::Apply()
 {
-    QWidget* const shown = m_ui->tabs->currentWidget();
+    const int shown = m_ui->tabs->currentIndex();
     // Each page is shown while it checks, so that a failing field can take the focus.
-    m_ui->tabs->setCurrentWidget(m_attributes);
+    m_ui->tabs->setCurrentIndex(0);
     if (!m_attributes->Validate())
         return false;
-    for (CPageActiveText* page : {m_active, m_inactive}) {
+    for (const int tab : {1, 2}) {
+        auto* page = tab < m_ui->tabs->count() ? qobject_cast<CPageActiveText*>(PageOf(m_ui->tabs->widget(tab))) : nullptr;
         if (!page || !page->IsAvailable())
             continue;
-        m_ui->tabs->setCurrentWidget(page);
+        m_ui->tabs->setCurrentIndex(tab);
         if (!page->Validate())
             return false;
     }
-    m_ui->tabs->setCurrentWidget(shown);
+    m_ui->tabs->setCurrentIndex(shown);
 
     CBZMsg message = Collected();
     CBZMsgList& list = List();
     if (m_adding) {
         if (list.FindByNumber(message.number)) {
             ShowMessage(IDS_ERR_MSG_08_INCORRECT_MESSAGE_NUMBER, MessageBoxType::IconError);
-            m_ui->tabs->setCurrentWidget(m_attributes);
+            m_ui->tabs->setCurrentIndex(0);
             m_attributes->FocusNumber();
             return false;
         }
@@ -298,7 +322,7 @@ void CSheetAlarmDetails::SetMainFrame(CMainFrame* frame)
 
 CPageActiveText* CSheetAlarmDetails::FormatPage() const
 {
-    auto* page = qobject_cast<CPageActiveText*>(m_ui->tabs->currentWidget());
+    auto* page = qobject_cast<CPageActiveText*>(PageOf(m_ui->tabs->currentWidget()));
     return page && page->IsAvailable() ? page : nullptr;
 }
 
