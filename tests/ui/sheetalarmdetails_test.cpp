@@ -382,4 +382,89 @@ TEST_F(SheetAlarmDetailsTest, TheMessageListsOpenTheEditorAndFollowItsApply)
     App().SetShell(nullptr);
 }
 
+TEST_F(SheetAlarmDetailsTest, NetworkAddressingOffersTheMarqueesInsteadOfGroupAndUnit)
+{
+    App().SetDeviceType(208);
+    App().Groups().Append(CMarqueeComGroup::Marquee(0x0102, QStringLiteral("HALL"), CMarqueeComInfo::ByGroupAndUnit(1, 1)));
+    App().Groups().Append(CMarqueeComGroup::Marquee(0x0103, QStringLiteral("DOCK"), CMarqueeComInfo::ByGroupAndUnit(1, 2)));
+    const auto sheet = Open(1);
+    sheet->show();
+    CPageMsgAttributes& page = sheet->AttributesPage();
+    EXPECT_FALSE(Field<QLineEdit>(page, "unitEdit")->isVisible());
+    EXPECT_FALSE(Field<QComboBox>(page, "groupCombo")->isVisible());
+    auto* marquees = Field<QComboBox>(page, "marqueeGroupCombo");
+    EXPECT_TRUE(marquees->isVisible());
+    ASSERT_EQ(marquees->count(), 2);
+    marquees->setCurrentIndex(1);
+    EXPECT_EQ(sheet->Collected().marqueeGroup, 0x0103u);
+    // The unit is not asked for, so it cannot be refused.
+    Field<QLineEdit>(page, "unitEdit")->setText(QStringLiteral("9999"));
+    EXPECT_TRUE(sheet->Apply());
+}
+
+TEST_F(SheetAlarmDetailsTest, PreviewAsksAboutChangesFirst)
+{
+    AddMessages({1});
+    const auto sheet = Open(1);
+    int previews = 0;
+    sheet->SetPreviewHandler([&](const CBZMsg& message, bool powerUp) {
+        ++previews;
+        EXPECT_FALSE(powerUp);
+        EXPECT_TRUE(message.log);
+    });
+    Field<QCheckBox>(sheet->AttributesPage(), "logCheck")->setChecked(true);
+    Ui().QueueAnswers({MessageBoxButton::Cancel});
+    sheet->Preview();
+    EXPECT_EQ(previews, 0);
+    Ui().QueueAnswers({MessageBoxButton::No});
+    sheet->Preview();
+    EXPECT_EQ(previews, 1);
+    EXPECT_FALSE(App().Messages().GetCopyByNumber(1).log);
+}
+
+TEST_F(SheetAlarmDetailsTest, AddNewTagFromTheAttributesPageSelectsTheNewTag)
+{
+    const auto sheet = Open(1);
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>(QStringLiteral("nameEdit"))->setText(QStringLiteral("PUMP_SPEED"));
+        dialog->findChild<QComboBox*>(QStringLiteral("typeCombo"))->setCurrentIndex(UNSIGNED_INT_8);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    Field<QPushButton>(sheet->AttributesPage(), "addTagButton")->click();
+    const CTagList* tag = App().Tags().FindTagByName(QStringLiteral("PUMP_SPEED"));
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->index, 4u);
+    EXPECT_EQ(sheet->Collected().triggerTag, 4u);
+    EXPECT_EQ(Field<QComboBox>(sheet->AttributesPage(), "conditionCombo")->count(), 6);
+}
+
+TEST_F(SheetAlarmDetailsTest, AnEditedChipReplacesItsCommand)
+{
+    const auto sheet = Open(1);
+    CQzMsgRichEditCtrl& editor = sheet->ActiveTextPage().Editor();
+    editor.SetBody(B({'A', 27, 3, 8, 0, 'B'}));
+    editor.moveCursor(QTextCursor::Start);
+    editor.moveCursor(QTextCursor::Right);
+    ASSERT_EQ(editor.ChipCommandAtCursor(), B({27, 3, 8, 0}));
+    editor.ReplaceChipAtCursor(B({27, 3, 9, 2}));
+    EXPECT_EQ(editor.Body(), B({'A', 27, 3, 9, 2, 'B'}));
+}
+
+TEST_F(SheetAlarmDetailsTest, F7InsertsTheChosenNonPrintableCharacter)
+{
+    const auto sheet = Open(1);
+    CQzMsgRichEditCtrl& editor = sheet->ActiveTextPage().Editor();
+    editor.SetBody("AB");
+    editor.moveCursor(QTextCursor::Right);
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QPushButton*>(QStringLiteral("bellButton"))->click();
+    });
+    QTest::keyClick(&editor, Qt::Key_F7);
+    EXPECT_EQ(editor.Body(), B({'A', 7, 'B'}));
+}
+
 }  // namespace
