@@ -467,4 +467,21 @@ TEST_F(SheetAlarmDetailsTest, F7InsertsTheChosenNonPrintableCharacter)
     EXPECT_EQ(editor.Body(), B({'A', 7, 'B'}));
 }
 
+TEST_F(SheetAlarmDetailsTest, ATriggerTagMissingFromTheDatabaseIsKept)
+{
+    CBZMsg message = Message(5);
+    message.triggerTag = 77;
+    message.displayCondition = COND_LESS_THAN;
+    message.lowLimit = {9, 0, 0, 0};
+    App().Messages().Add(message);
+    const auto sheet = Open(5);
+    Field<QCheckBox>(sheet->AttributesPage(), "logCheck")->setChecked(true);
+    ASSERT_TRUE(sheet->Apply());
+    const CBZMsg stored = App().Messages().GetCopyByNumber(5);
+    EXPECT_EQ(stored.triggerTag, 77u);
+    EXPECT_EQ(stored.displayCondition, COND_LESS_THAN);
+    EXPECT_EQ(stored.lowLimit, message.lowLimit);
+    EXPECT_TRUE(stored.log);
+}
+
 }  // namespace

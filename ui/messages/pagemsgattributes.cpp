@@ -206,11 +206,14 @@ CBZMsg CPageMsgAttributes::Collect(const CBZMsg& base) const
         message.type = m_ui->priorityRadio->isChecked() ? MSG_TYPE_PRIORITY
                        : m_ui->timedRadio->isChecked()  ? MSG_TYPE_TIMED
                                                         : MSG_TYPE_EVENT;
-        message.triggerTag = m_tagModel->IndexAt(m_ui->tagCombo->currentIndex());
+        // A trigger tag the list does not offer (gone from the database) stays as it was.
+        const bool tagChosen = m_ui->tagCombo->currentIndex() >= 0;
+        if (tagChosen)
+            message.triggerTag = m_tagModel->IndexAt(m_ui->tagCombo->currentIndex());
         const int condition = std::max(m_ui->conditionCombo->currentIndex(), 0);
-        if (TriggerType() == DISCRETE) {
+        if (tagChosen && TriggerType() == DISCRETE) {
             message.discreteCondition = condition == 0 ? 1 : 0;
-        } else {
+        } else if (tagChosen) {
             message.displayCondition = std::uint32_t(condition);
             if (const auto low = ReadLimit(m_ui->lowEdit))
                 message.lowLimit = *low;

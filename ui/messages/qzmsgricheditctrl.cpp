@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -314,17 +316,14 @@ void CQzMsgRichEditCtrl::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The sign knows single bytes only; control bytes come through F7.
     const QString text = event->text();
-    if (!text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        for (const QChar character : text) {
-            // The sign knows single bytes only; control bytes come through F7.
-            if (character.unicode() > 255 || character.unicode() < 32 || character == kChipCharacter) {
-                if (character != QLatin1Char('\b')) {
-                    event->accept();
-                    return;
-                }
-            }
-        }
+    const bool unstorable = std::any_of(text.begin(), text.end(), [](QChar character) {
+        return character.unicode() > 255 || character == kChipCharacter;
+    });
+    if (unstorable && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->accept();
+        return;
     }
     QTextEdit::keyPressEvent(event);
 }
