@@ -484,4 +484,30 @@ TEST_F(SheetAlarmDetailsTest, ATriggerTagMissingFromTheDatabaseIsKept)
     EXPECT_TRUE(stored.log);
 }
 
+TEST_F(SheetAlarmDetailsTest, MatchingFrameAndLinesGivesTheInactiveTextTheActiveTextsSettings)
+{
+    const auto sheet = Open(2);
+    CPageActiveText& active = sheet->ActiveTextPage();
+    Field<QLineEdit>(active, "upperEdit")->setText(QStringLiteral("2"));
+    Field<QLineEdit>(active, "lowerEdit")->setText(QStringLiteral("3"));
+    Field<QLineEdit>(active, "scrollLineEdit")->setText(QStringLiteral("2"));
+    CBZMsgProp inactive = sheet->Collected().inactiveText;
+    EXPECT_EQ(inactive.FrameUpperRow(), 2);
+    EXPECT_EQ(inactive.FrameLowerRow(), 3);
+    EXPECT_EQ(inactive.ScrollLine(), 2);
+    auto* inactiveUpper = Field<QLineEdit>(*sheet->InactiveTextPage(), "upperEdit");
+    EXPECT_FALSE(inactiveUpper->isEnabled());
+    // Rows of its own that would be refused do not count while they follow the active text.
+    inactiveUpper->setText(QStringLiteral("7"));
+    EXPECT_TRUE(sheet->Apply());
+    Field<QCheckBox>(sheet->AttributesPage(), "matchCheck")->setChecked(false);
+    EXPECT_TRUE(inactiveUpper->isEnabled());
+    inactiveUpper->setText(QStringLiteral("1"));
+    inactive = sheet->Collected().inactiveText;
+    // Its own fields again: as applied, with the upper row changed.
+    EXPECT_EQ(inactive.FrameUpperRow(), 1);
+    EXPECT_EQ(inactive.FrameLowerRow(), 3);
+    EXPECT_EQ(App().Messages().GetCopyByNumber(2).inactiveText.FrameUpperRow(), 2);
+}
+
 }  // namespace

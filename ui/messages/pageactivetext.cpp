@@ -149,9 +149,9 @@ bool CPageActiveText::Validate()
     };
     constexpr int lo = CBZMsgProp::kMinLine;
     constexpr int hi = CBZMsgProp::kMaxLine;
-    if (mode == CBZMsgProp::ScrollMode::SCROLL_LEFT && !inRange(m_ui->scrollLineEdit, lo, hi))
+    if (mode == CBZMsgProp::ScrollMode::SCROLL_LEFT && !m_followsActive && !inRange(m_ui->scrollLineEdit, lo, hi))
         return Fail(m_ui->scrollLineEdit, IDS_ERR_MSG_PROP_03_INVALID_SCROLL_LINE, lo, hi);
-    if (mode == CBZMsgProp::ScrollMode::SCROLL_UP) {
+    if (mode == CBZMsgProp::ScrollMode::SCROLL_UP && !m_followsActive) {
         if (!inRange(m_ui->topEdit, lo, hi))
             return Fail(m_ui->topEdit, IDS_ERR_MSG_PROP_02_INVALID_TOP_LINE, lo, hi);
         if (!inRange(m_ui->bottomEdit, lo, hi))
@@ -163,7 +163,7 @@ bool CPageActiveText::Validate()
         !inRange(m_ui->rateEdit, CBZMsgProp::kMinScrollRate, CBZMsgProp::kMaxScrollRate))
         return Fail(m_ui->rateEdit, IDS_ERR_MSG_PROP_04_INVALID_SCROLL_RATE, CBZMsgProp::kMinScrollRate,
                     CBZMsgProp::kMaxScrollRate);
-    if (m_ui->frameCheck->isChecked()) {
+    if (m_ui->frameCheck->isChecked() && !m_followsActive) {
         const auto upper = Number(m_ui->upperEdit);
         const auto lower = Number(m_ui->lowerEdit);
         if (!upper || !lower || *upper > *lower)
@@ -211,16 +211,24 @@ void CPageActiveText::ShowCursorAndLength()
                                                            : QString());
 }
 
+void CPageActiveText::SetFrameAndLinesFollowActive(bool follow)
+{
+    m_followsActive = follow;
+    ShowScrollFields();
+}
+
 void CPageActiveText::ShowScrollFields()
 {
     const int mode = m_ui->scrollCombo->currentIndex();
-    m_ui->scrollLineEdit->setEnabled(mode == 1);
+    const bool own = !m_followsActive;
+    m_ui->scrollLineEdit->setEnabled(own && mode == 1);
     m_ui->rateEdit->setEnabled(mode != 0);
     m_ui->repeatsCheck->setEnabled(mode != 0);
-    m_ui->topEdit->setEnabled(mode == 2);
-    m_ui->bottomEdit->setEnabled(mode == 2);
-    m_ui->upperEdit->setEnabled(m_ui->frameCheck->isChecked());
-    m_ui->lowerEdit->setEnabled(m_ui->frameCheck->isChecked());
+    m_ui->topEdit->setEnabled(own && mode == 2);
+    m_ui->bottomEdit->setEnabled(own && mode == 2);
+    m_ui->frameCheck->setEnabled(own);
+    m_ui->upperEdit->setEnabled(own && m_ui->frameCheck->isChecked());
+    m_ui->lowerEdit->setEnabled(own && m_ui->frameCheck->isChecked());
 }
 
 void CPageActiveText::EmbedData()

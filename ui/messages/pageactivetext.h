@@ -28,6 +28,8 @@ public:
     // While inactive text is not used the page shows why instead of the editor.
     void SetAvailable(bool available);
     bool IsAvailable() const;
+    // While the inactive text matches the active text's frame and lines, those fields are the active page's.
+    void SetFrameAndLinesFollowActive(bool follow);
 
     CQzMsgRichEditCtrl& Editor() const;
     QString CursorText() const;
@@ -50,4 +52,5 @@ private:
     std::unique_ptr<Ui::CPageActiveText> m_ui;
     const CTagDatabase& m_tags;
     bool m_inactive;
+    bool m_followsActive = false;
 };

@@ -65,6 +65,7 @@ CPageMsgAttributes::CPageMsgAttributes(CCorvelMarqueeApp& app, bool powerUp, QWi
     connect(m_ui->conditionCombo, &QComboBox::currentIndexChanged, this, [this] { OnConditionChanged(); });
     connect(m_ui->addTagButton, &QPushButton::clicked, this, [this] { AddNewTag(); });
     connect(m_ui->inactiveCheck, &QCheckBox::toggled, this, [this](bool on) { OnInactiveToggled(on); });
+    connect(m_ui->matchCheck, &QCheckBox::toggled, this, &CPageMsgAttributes::matchFrameLineChanged);
 
     // Group and unit, or the named marquee or group: never both.
     m_ui->groupLabel->setVisible(!m_network);

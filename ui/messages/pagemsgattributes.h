@@ -41,6 +41,7 @@ public:
 signals:
     // "Use Inactive Text" was switched on (true) or, after the question, off (false).
     void inactiveTextChanged(bool used);
+    void matchFrameLineChanged(bool matched);
 
 private:
     void OnTagChanged();

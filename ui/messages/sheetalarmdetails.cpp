@@ -75,6 +75,10 @@ CSheetAlarmDetails::CSheetAlarmDetails(CCorvelMarqueeApp& app, bool powerUp, QWi
     BuildFormatBar();
     connect(m_attributes, &CPageMsgAttributes::inactiveTextChanged, this,
             [this](bool used) { OnInactiveTextChanged(used); });
+    connect(m_attributes, &CPageMsgAttributes::matchFrameLineChanged, this, [this](bool matched) {
+        if (m_inactive)
+            m_inactive->SetFrameAndLinesFollowActive(matched);
+    });
     connect(m_ui->tabs, &QTabWidget::currentChanged, this, [this] { UpdateFormatSwitches(); });
     connect(m_ui->okButton, &QPushButton::clicked, this, [this] { Apply(); });
     connect(m_ui->cancelButton, &QPushButton::clicked, this, [this] { reject(); });
@@ -146,6 +150,7 @@ void CSheetAlarmDetails::Load(const CBZMsg& message, bool adding)
     if (m_inactive) {
         m_inactive->Load(message.inactiveText);
         m_inactive->SetAvailable(message.allowInactiveText);
+        m_inactive->SetFrameAndLinesFollowActive(message.matchFrameLine);
     }
     // What the pages show is the baseline: reading a body back may tidy its formatting commands.
     m_loaded = Collected();
@@ -176,6 +181,17 @@ CBZMsg CSheetAlarmDetails::Collected() const
     message.activeText = m_active->Collect(m_working.activeText);
     if (m_inactive)
         message.inactiveText = m_inactive->Collect(m_working.inactiveText);
+    if (message.matchFrameLine && message.allowInactiveText) {
+        // The inactive text takes the active text's frame and lines.
+        const CBZMsgProp& active = message.activeText;
+        CBZMsgProp& inactive = message.inactiveText;
+        inactive.SetIncludesFrameInfo(active.IncludesFrameInfo());
+        inactive.SetFrameUpperRow(active.FrameUpperRow());
+        inactive.SetFrameLowerRow(active.FrameLowerRow());
+        inactive.SetScrollLine(active.ScrollLine());
+        inactive.SetScrollTopLine(active.ScrollTopLine());
+        inactive.SetScrollBottomLine(active.ScrollBottomLine());
+    }
     return message;
 }
 
