@@ -51,15 +51,24 @@ QString ChipByteLabel(std::uint8_t byte)
 
 }  // namespace
 
+namespace {
+
+// A chip's label in the size of the characters around it, a little smaller so that it fits its box.
+QFont ChipFont(const QTextDocument* document, const QTextFormat& format)
+{
+    QFont font = document->defaultFont();
+    const int size = std::clamp(format.intProperty(CMsgChipObject::kSizeProperty), 1, 5);
+    font.setPointSizeF(std::max(kPointSizes[0], kPointSizes[std::size_t(size - 1)] * 4 / 5));
+    return font;
+}
+
+}  // namespace
+
 QSizeF CMsgChipObject::intrinsicSize(QTextDocument* document, int position, const QTextFormat& format)
 {
     static_cast<void>(position);
-    QFont font = document->defaultFont();
-    const QFontMetricsF metrics(font);
-    const QString label = format.stringProperty(kLabelProperty);
-    const int size = std::clamp(format.intProperty(kSizeProperty), 1, 5);
-    const qreal height = std::max(metrics.height() + 4, QFontMetricsF(QFont(font.family(), kPointSizes[std::size_t(size - 1)])).height());
-    return QSizeF(metrics.horizontalAdvance(label) + 8, height);
+    const QFontMetricsF metrics(ChipFont(document, format));
+    return QSizeF(metrics.horizontalAdvance(format.stringProperty(kLabelProperty)) + 8, metrics.height() + 4);
 }
 
 void CMsgChipObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
@@ -74,7 +83,7 @@ void CMsgChipObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocu
     painter->setPen(QPen(charFormat.foreground().color(), 1));
     painter->setBrush(data ? QColor(60, 60, 90) : QColor(70, 70, 70));
     painter->drawRoundedRect(box, 3, 3);
-    painter->setFont(document->defaultFont());
+    painter->setFont(ChipFont(document, format));
     painter->setPen(Qt::white);
     painter->drawText(box, Qt::AlignCenter, format.stringProperty(kLabelProperty));
     painter->restore();
