@@ -1,5 +1,7 @@
 #include "ui/messages/msgembeddatadlg.h"
 
+#include <QListView>
+
 #include "base/showmessage.h"
 #include "messages/textbody.h"
 #include "tags/tagdatabase.h"
@@ -51,6 +53,8 @@ CMsgEmbedDataDlg::CMsgEmbedDataDlg(const CTagDatabase& tags, QWidget* parent)
     // A project can hold 30 000 tags: the combo is not measured by its items.
     m_ui->tagCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_ui->tagCombo->setMinimumContentsLength(30);
+    if (auto* view = qobject_cast<QListView*>(m_ui->tagCombo->view()))
+        view->setUniformItemSizes(true);
     m_ui->onEdit->setMaxLength(kMaxOnOffCharacters);
     m_ui->offEdit->setMaxLength(kMaxOnOffCharacters);
     connect(m_ui->kindCombo, &QComboBox::currentIndexChanged, this, [this] { ShowKindFields(); });

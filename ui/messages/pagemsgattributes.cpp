@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QIntValidator>
+#include <QListView>
 
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
@@ -46,6 +47,8 @@ CPageMsgAttributes::CPageMsgAttributes(CCorvelMarqueeApp& app, bool powerUp, QWi
     m_ui->tagCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_ui->tagCombo->setMinimumContentsLength(kTagComboCharacters);
     m_ui->tagCombo->setModel(m_tagModel);
+    if (auto* view = qobject_cast<QListView*>(m_ui->tagCombo->view()))
+        view->setUniformItemSizes(true);
     for (int group = 0; group <= kMaxSlaveGroup; ++group)
         m_ui->groupCombo->addItem(QStringLiteral("%1").arg(group, 2, 10, QLatin1Char('0')), group);
     for (const CMarqueeComGroup& entry : app.Groups().Entries())
