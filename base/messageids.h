@@ -386,4 +386,7 @@ enum MessageId : int {
 
     // Message preview
     IDS_PREVIEW_RENDER_FAILED = 33300,
+    // Message editor
+    IDS_SELECT_EMBEDDED_TAG = 33350,
+    IDS_LIMIT_NOT_VALID_FOR_TAG_TYPE = 33351,
 };

@@ -415,6 +415,9 @@ constexpr MessageTableEntry kMessages[] = {
 
     // Message preview
     {IDS_PREVIEW_RENDER_FAILED, "Message #%d cannot be rendered: %s"},
+    // Message editor
+    {IDS_SELECT_EMBEDDED_TAG, "Select a tag for the embedded data."},
+    {IDS_LIMIT_NOT_VALID_FOR_TAG_TYPE, "%s is not valid with the data type of the Message Tag.\nIt must be between %s and %s."},
     {IDS_WORD_POWERUP_MESSAGE, "Powerup Message"},
 };
 
