@@ -56,6 +56,11 @@ StationTable::StationTable(const QString& stationWord, int minimum, int maximum,
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->hide();
+    // Wide enough for its columns, so that no address is cut off.
+    m_table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // and tall enough to show a few stations without scrolling.
+    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() +
+                              6 * m_table->verticalHeader()->defaultSectionSize() + 2 * m_table->frameWidth());
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setTabKeyNavigation(false);

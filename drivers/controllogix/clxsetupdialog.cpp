@@ -37,7 +37,6 @@ std::optional<ClxAttributes> EditStations(const ClxAttributes& attributes, QWidg
         table->AddRow(RowOf(plc));
     dialog.AddBody(table);
     dialog.SetCheck([table] { return table->Check(); });
-    dialog.resize(dialog.sizeHint().expandedTo(QSize(460, 300)));
     if (!dialog.Run())
         return std::nullopt;
     ClxAttributes edited;

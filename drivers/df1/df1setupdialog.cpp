@@ -13,6 +13,8 @@ std::optional<Df1Settings> EditSettings(const Df1Settings& settings, QWidget* pa
     vxdriver::SetupDialog dialog(QStringLiteral("Allen-Bradley DF1 Communication Setup"), parent);
     QSpinBox* station = dialog.AddNumber(QStringLiteral("Processor &node address:"), QStringLiteral("stationAddress"),
                                          0, 254, settings.stationAddress);
+    QSpinBox* marquee = dialog.AddNumber(QStringLiteral("&Marquee node address:"), QStringLiteral("marqueeNode"), 0,
+                                         254, settings.marqueeNode);
     QComboBox* baud = dialog.AddChoice(QStringLiteral("&Baud rate:"), QStringLiteral("baudRate"),
                                        vxdriver::BaudRateChoices(), int(settings.baudRate));
     QComboBox* parity = dialog.AddChoice(QStringLiteral("&Parity:"), QStringLiteral("parity"),
@@ -33,18 +35,25 @@ std::optional<Df1Settings> EditSettings(const Df1Settings& settings, QWidget* pa
         dialog.AddNumber(QStringLiteral("&Retries:"), QStringLiteral("retries"), 0, 10, settings.retries);
     dialog.SetCheck([=]() -> std::optional<vxdriver::SetupRefusal> {
         for (const auto& [box, what] : {std::pair{station, QStringLiteral("The processor node address")},
+                                        std::pair{marquee, QStringLiteral("The marquee node address")},
                                         std::pair{timeout, QStringLiteral("The response timeout")},
                                         std::pair{poll, QStringLiteral("The poll interval")},
                                         std::pair{retries, QStringLiteral("The number of retries")}}) {
             if (auto refusal = vxdriver::SetupDialog::CheckNumber(box, what))
                 return refusal;
         }
+        if (marquee->value() == station->value())
+            return vxdriver::SetupRefusal{
+                QStringLiteral("The marquee node address must differ from the processor's: both are %1.")
+                    .arg(station->value()),
+                marquee};
         return std::nullopt;
     });
     if (!dialog.Run())
         return std::nullopt;
     Df1Settings edited = settings;
     edited.stationAddress = std::uint8_t(station->value());
+    edited.marqueeNode = std::uint8_t(marquee->value());
     edited.baudRate = std::uint32_t(vxdriver::ChoiceValue(baud));
     edited.parity = Parity(vxdriver::ChoiceValue(parity));
     edited.errorCheck = ErrorCheck(vxdriver::ChoiceValue(errorCheck));

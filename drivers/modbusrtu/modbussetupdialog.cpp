@@ -19,7 +19,7 @@ std::optional<ModbusSettings> EditSettings(const ModbusSettings& settings, QWidg
                                          vxdriver::ParityChoices(), int(settings.parity));
     QComboBox* dataBits = dialog.AddChoice(QStringLiteral("&Data bits:"), QStringLiteral("dataBits"),
                                            {{QStringLiteral("7"), 7}, {QStringLiteral("8"), 8}}, settings.dataBits);
-    QComboBox* stopBits = dialog.AddChoice(QStringLiteral("S&top bits:"), QStringLiteral("stopBits"),
+    QComboBox* stopBits = dialog.AddChoice(QStringLiteral("St&op bits:"), QStringLiteral("stopBits"),
                                            {{QStringLiteral("1"), 1}, {QStringLiteral("2"), 2}}, settings.stopBits);
     QSpinBox* timeout = dialog.AddNumber(QStringLiteral("Response &timeout:"), QStringLiteral("responseTimeout"), 50,
                                          10000, settings.timeoutMs, QStringLiteral(" ms"));

@@ -36,7 +36,6 @@ std::optional<QzConfiguration> EditNodes(const QzConfiguration& configuration, Q
         table->AddRow(RowOf(node));
     dialog.AddBody(table);
     dialog.SetCheck([table] { return table->Check(); });
-    dialog.resize(dialog.sizeHint().expandedTo(QSize(460, 300)));
     if (!dialog.Run())
         return std::nullopt;
     QzConfiguration edited;

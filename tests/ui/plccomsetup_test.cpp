@@ -169,6 +169,7 @@ TEST_F(PlcComSetupTest, Df1SettingsChangedWithOkAreWrittenToTheAttributeFile)
     Open(kDf1);
     const auto outcome = RunSetup([](QDialog& dialog) {
         Child<QSpinBox>(dialog, "stationAddress").setValue(5);
+        Child<QSpinBox>(dialog, "marqueeNode").setValue(3);
         Choose(dialog, "baudRate", 9600);
         Choose(dialog, "parity", 2);
         Choose(dialog, "errorCheck", 0);
@@ -177,10 +178,37 @@ TEST_F(PlcComSetupTest, Df1SettingsChangedWithOkAreWrittenToTheAttributeFile)
         Press(dialog, QDialogButtonBox::Ok);
     });
     EXPECT_EQ(outcome, CPlcComSetup::Outcome::Changed);
-    // version 1, station 5, 9600 LE32, parity even, BCC, half duplex,
-    // timeout 3000, poll 500, 3 retries
-    EXPECT_EQ(Body(AtrBytes()), B({0x01, 0x05, 0x80, 0x25, 0x00, 0x00, 0x02, 0x00, 0x01, 0xB8, 0x0B, 0xF4, 0x01,
-                                       0x03}));
+    // version 2, station 5, 9600 LE32, parity even, BCC, half duplex,
+    // timeout 3000, poll 500, 3 retries, marquee node 3
+    EXPECT_EQ(Body(AtrBytes()), B({0x02, 0x05, 0x80, 0x25, 0x00, 0x00, 0x02, 0x00, 0x01, 0xB8, 0x0B, 0xF4, 0x01,
+                                   0x03, 0x03}));
+}
+
+// A project whose DF1 file was written before the marquee's node had a place:
+// the window opens on its settings and OK writes the second version.
+TEST_F(PlcComSetupTest, Df1FirstVersionFilesOpenAndAreWrittenAsTheSecond)
+{
+    Open(kDf1);
+    // header: "VXAT", 0x01/0x01, frame version 1, 0, body length 14, body sum, "ABDF1"
+    const QByteArray firstBody = B({0x01, 0x04, 0x80, 0x25, 0x00, 0x00, 0x01, 0x01, 0x00, 0xE8, 0x03, 0xF4, 0x01, 0x02});
+    QByteArray file = QByteArray("VXAT\x01\x01\x01\x00", 8) + B({14, 0, 0, 0, 0x8E, 0x02, 0, 0}) +
+                      QByteArray("ABDF1").leftJustified(16, '\0') + firstBody;
+    WriteWholeFile(Drivers().AtrPath(1), file);
+    ASSERT_TRUE(Drivers().PrepareAttributeFiles());
+    ASSERT_EQ(AtrBytes(), file);  // a file of this driver is kept as it is
+    RunSetup([](QDialog& dialog) {
+        EXPECT_EQ(Child<QSpinBox>(dialog, "stationAddress").value(), 4);
+        EXPECT_EQ(Child<QSpinBox>(dialog, "marqueeNode").value(), 0);
+        EXPECT_EQ(Child<QComboBox>(dialog, "baudRate").currentText(), QStringLiteral("9600"));
+        Child<QSpinBox>(dialog, "marqueeNode").setValue(4);
+        Press(dialog, QDialogButtonBox::Ok);
+        EXPECT_EQ(MessageLine(dialog),
+                  QStringLiteral("The marquee node address must differ from the processor's: both are 4."));
+        Child<QSpinBox>(dialog, "marqueeNode").setValue(6);
+        Press(dialog, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(Body(AtrBytes()), B({0x02, 0x04, 0x80, 0x25, 0x00, 0x00, 0x01, 0x01, 0x00, 0xE8, 0x03, 0xF4, 0x01,
+                                   0x02, 0x06}));
 }
 
 // Cancel, and an OK refused for a bad entry, leave the attribute file as it was.
