@@ -87,7 +87,8 @@ CPlcComSetup::Outcome CPlcComSetup::Settle(int plc, const FileCopy& attributes, 
     if (invalid.isEmpty())
         return Outcome::Changed;
     if (ShowMessage(IDS_PLC_COM_SETUP_TAGS_INVALID, MessageBoxType::OkCancel | MessageBoxType::IconWarning,
-                    m_drivers.PlcName(plc), NameList(invalid)) == MessageBoxButton::Ok) {
+                    m_drivers.PlcName(plc), NameList(invalid))
+        == MessageBoxButton::Ok) {
         for (int position = 0; position < m_tags.Size(); ++position) {
             CTagList tag = m_tags.Tags()[std::size_t(position)];
             if (tag.PlcNumber() == plc && invalid.contains(tag.name)) {

@@ -16,10 +16,10 @@ class CTagDatabase;
 class CPlcComSetup final {
 public:
     enum class Outcome {
-        Unchanged,          // no window, Cancel in it, or a failed write
-        Changed,            // new settings, every tag still valid
-        TagsMadeInternal,   // new settings, the named tags made internal
-        Restored,           // Cancel of 33200: the files are as they were
+        Unchanged,         // no window, Cancel in it, or a failed write
+        Changed,           // new settings, every tag still valid
+        TagsMadeInternal,  // new settings, the named tags made internal
+        Restored,          // Cancel of 33200: the files are as they were
     };
 
     CPlcComSetup(CPlcDriverManager& drivers, CTagDatabase& tags) : m_drivers(drivers), m_tags(tags) {}

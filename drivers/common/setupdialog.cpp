@@ -38,8 +38,8 @@ void SetupDialog::AddBody(QWidget* body)
     layout->insertWidget(1, body, 1);
 }
 
-QSpinBox* SetupDialog::AddNumber(const QString& label, const QString& objectName, int minimum, int maximum,
-                                 int value, const QString& suffix)
+QSpinBox* SetupDialog::AddNumber(const QString& label, const QString& objectName, int minimum, int maximum, int value,
+                                 const QString& suffix)
 {
     auto* box = new QSpinBox(this);
     box->setObjectName(objectName);
@@ -79,7 +79,10 @@ std::optional<SetupRefusal> SetupDialog::CheckNumber(QSpinBox* box, const QStrin
 
 void SetupDialog::TryAccept()
 {
-    const std::optional<SetupRefusal> refusal = m_check ? m_check() : std::nullopt;
+    std::optional<SetupRefusal> refusal = m_check ? m_check() : std::nullopt;
+    if (!refusal && m_save && !m_save())
+        refusal
+            = SetupRefusal{tr("The settings could not be written to %1; they are not saved.").arg(m_where), nullptr};
     if (!refusal) {
         accept();
         return;

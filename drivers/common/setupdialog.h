@@ -30,6 +30,13 @@ public:
 
     // check gives the refusal of the values shown on OK, none to accept them.
     void SetCheck(std::function<std::optional<SetupRefusal>()> check) { m_check = std::move(check); }
+    // save stores the values accepted; when it fails the window stays open
+    // and says that nothing could be written to where.
+    void SetSave(std::function<bool()> save, QString where)
+    {
+        m_save = std::move(save);
+        m_where = std::move(where);
+    }
     QFormLayout& Form() { return *m_form; }
     // The layout the table or form sits in, above the message line.
     void AddBody(QWidget* body);
@@ -50,6 +57,8 @@ private:
     void TryAccept();
 
     std::function<std::optional<SetupRefusal>()> m_check;
+    std::function<bool()> m_save;
+    QString m_where;
     QFormLayout* m_form = nullptr;
     QLabel* m_message = nullptr;
 };

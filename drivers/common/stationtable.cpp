@@ -44,7 +44,11 @@ std::function<std::optional<QString>(const QString&)> NumberCheck(const QString&
 
 StationTable::StationTable(const QString& stationWord, int minimum, int maximum, std::vector<StationColumn> columns,
                            std::function<QStringList(int)> newRow, QWidget* parent)
-    : QWidget(parent), m_word(stationWord), m_minimum(minimum), m_maximum(maximum), m_columns(std::move(columns)),
+    : QWidget(parent),
+      m_word(stationWord),
+      m_minimum(minimum),
+      m_maximum(maximum),
+      m_columns(std::move(columns)),
       m_newRow(std::move(newRow))
 {
     m_table = new QTableWidget(0, int(m_columns.size()), this);
@@ -59,13 +63,13 @@ StationTable::StationTable(const QString& stationWord, int minimum, int maximum,
     // Wide enough for its columns, so that no address is cut off.
     m_table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     // and tall enough to show a few stations without scrolling.
-    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() +
-                              6 * m_table->verticalHeader()->defaultSectionSize() + 2 * m_table->frameWidth());
+    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height()
+                              + 6 * m_table->verticalHeader()->defaultSectionSize() + 2 * m_table->frameWidth());
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setTabKeyNavigation(false);
-    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed);
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
 
     auto* add = new QPushButton(tr("&Add"), this);
     add->setObjectName(QStringLiteral("addStation"));
@@ -163,23 +167,24 @@ std::optional<SetupRefusal> StationTable::Check()
     for (int row = 0; row < RowCount(); ++row) {
         const std::optional<int> number = Number(row);
         if (!number)
-            return RefuseCell(row, 0, tr("Row %1: the %2 number must be a number from %3 to %4.")
-                                          .arg(row + 1)
-                                          .arg(m_word)
-                                          .arg(m_minimum)
-                                          .arg(m_maximum));
+            return RefuseCell(row, 0,
+                              tr("Row %1: the %2 number must be a number from %3 to %4.")
+                                  .arg(row + 1)
+                                  .arg(m_word)
+                                  .arg(m_minimum)
+                                  .arg(m_maximum));
         if (seen.contains(*number))
-            return RefuseCell(row, 0, tr("%1 %2 is listed twice; each %3 number may be used once.")
-                                          .arg(m_word.left(1).toUpper() + m_word.mid(1))
-                                          .arg(*number)
-                                          .arg(m_word));
+            return RefuseCell(row, 0,
+                              tr("%1 %2 is listed twice; each %3 number may be used once.")
+                                  .arg(m_word.left(1).toUpper() + m_word.mid(1))
+                                  .arg(*number)
+                                  .arg(m_word));
         seen.insert(*number);
         for (std::size_t column = 1; column < m_columns.size(); ++column) {
             if (const std::optional<QString> fault = m_columns[column].check(Text(row, int(column))))
-                return RefuseCell(row, int(column), tr("%1 %2: %3")
-                                                        .arg(m_word.left(1).toUpper() + m_word.mid(1))
-                                                        .arg(*number)
-                                                        .arg(*fault));
+                return RefuseCell(
+                    row, int(column),
+                    tr("%1 %2: %3").arg(m_word.left(1).toUpper() + m_word.mid(1)).arg(*number).arg(*fault));
         }
     }
     return std::nullopt;

@@ -171,8 +171,9 @@ VX_DRIVER_EXPORT int LaunchObject(void*, int, const char* configPath)
     const QString path = PathOf(configPath);
     const std::optional<clx::ClxAttributes> edited =
         clx::EditStations(clx::ClxAttributes::Read(path).value_or(clx::ClxAttributes::Defaults()),
+                          [&path](const clx::ClxAttributes& stations) { return stations.Write(path); },
                           vxdriver::DialogParent());
-    if (!edited || !edited->Write(path))
+    if (!edited)
         return 0;
     LoadedAttributes() = *edited;
     return 1;

@@ -169,9 +169,11 @@ VX_DRIVER_EXPORT int LaunchObject(void*, int, const char* configPath)
     if (configPath == nullptr || !vxdriver::CanShowWindows())
         return 0;
     const QString path = vxdriver::TextOf(configPath, kPathMax);
-    const std::optional<vxdf1::Df1Settings> edited =
-        vxdf1::EditSettings(vxdf1::ReadSettingsFile(path).value_or(vxdf1::Df1Settings{}), vxdriver::DialogParent());
-    if (!edited || !vxdf1::WriteSettingsFile(path, *edited))
+    const std::optional<vxdf1::Df1Settings> edited = vxdf1::EditSettings(
+        vxdf1::ReadSettingsFile(path).value_or(vxdf1::Df1Settings{}),
+        [&path](const vxdf1::Df1Settings& settings) { return vxdf1::WriteSettingsFile(path, settings); },
+        vxdriver::DialogParent());
+    if (!edited)
         return 0;
     CurrentSettings() = *edited;
     return 1;

@@ -8,7 +8,8 @@
 
 namespace vxdf1 {
 
-std::optional<Df1Settings> EditSettings(const Df1Settings& settings, QWidget* parent)
+std::optional<Df1Settings> EditSettings(const Df1Settings& settings,
+                                        const std::function<bool(const Df1Settings&)>& save, QWidget* parent)
 {
     vxdriver::SetupDialog dialog(QStringLiteral("Allen-Bradley DF1 Communication Setup"), parent);
     QSpinBox* station = dialog.AddNumber(QStringLiteral("Processor &node address:"), QStringLiteral("stationAddress"),
@@ -19,20 +20,20 @@ std::optional<Df1Settings> EditSettings(const Df1Settings& settings, QWidget* pa
                                        vxdriver::BaudRateChoices(), int(settings.baudRate));
     QComboBox* parity = dialog.AddChoice(QStringLiteral("&Parity:"), QStringLiteral("parity"),
                                          vxdriver::ParityChoices(), int(settings.parity));
-    QComboBox* errorCheck =
-        dialog.AddChoice(QStringLiteral("&Error check:"), QStringLiteral("errorCheck"),
-                         {{QStringLiteral("CRC"), int(ErrorCheck::Crc)}, {QStringLiteral("BCC"), int(ErrorCheck::Bcc)}},
-                         int(settings.errorCheck));
-    QComboBox* duplex =
-        dialog.AddChoice(QStringLiteral("&Duplex:"), QStringLiteral("duplex"),
-                         {{QStringLiteral("Full duplex"), int(Duplex::Full)}, {QStringLiteral("Half duplex"), int(Duplex::Half)}},
-                         int(settings.duplex));
+    QComboBox* errorCheck = dialog.AddChoice(
+        QStringLiteral("&Error check:"), QStringLiteral("errorCheck"),
+        {{QStringLiteral("CRC"), int(ErrorCheck::Crc)}, {QStringLiteral("BCC"), int(ErrorCheck::Bcc)}},
+        int(settings.errorCheck));
+    QComboBox* duplex = dialog.AddChoice(
+        QStringLiteral("&Duplex:"), QStringLiteral("duplex"),
+        {{QStringLiteral("Full duplex"), int(Duplex::Full)}, {QStringLiteral("Half duplex"), int(Duplex::Half)}},
+        int(settings.duplex));
     QSpinBox* timeout = dialog.AddNumber(QStringLiteral("Response &timeout:"), QStringLiteral("responseTimeout"), 50,
                                          10000, settings.timeoutMs, QStringLiteral(" ms"));
     QSpinBox* poll = dialog.AddNumber(QStringLiteral("Poll &interval:"), QStringLiteral("pollInterval"), 10, 60000,
                                       settings.pollIntervalMs, QStringLiteral(" ms"));
-    QSpinBox* retries =
-        dialog.AddNumber(QStringLiteral("&Retries:"), QStringLiteral("retries"), 0, 10, settings.retries);
+    QSpinBox* retries
+        = dialog.AddNumber(QStringLiteral("&Retries:"), QStringLiteral("retries"), 0, 10, settings.retries);
     dialog.SetCheck([=]() -> std::optional<vxdriver::SetupRefusal> {
         for (const auto& [box, what] : {std::pair{station, QStringLiteral("The processor node address")},
                                         std::pair{marquee, QStringLiteral("The marquee node address")},
@@ -49,19 +50,29 @@ std::optional<Df1Settings> EditSettings(const Df1Settings& settings, QWidget* pa
                 marquee};
         return std::nullopt;
     });
+    const auto collect = [=] {
+        Df1Settings edited = settings;
+        edited.stationAddress = std::uint8_t(station->value());
+        edited.marqueeNode = std::uint8_t(marquee->value());
+        edited.baudRate = std::uint32_t(vxdriver::ChoiceValue(baud));
+        edited.parity = Parity(vxdriver::ChoiceValue(parity));
+        edited.errorCheck = ErrorCheck(vxdriver::ChoiceValue(errorCheck));
+        edited.duplex = Duplex(vxdriver::ChoiceValue(duplex));
+        edited.timeoutMs = std::uint16_t(timeout->value());
+        edited.pollIntervalMs = std::uint16_t(poll->value());
+        edited.retries = std::uint8_t(retries->value());
+        return edited;
+    };
+    std::optional<Df1Settings> saved;
+    dialog.SetSave(
+        [&] {
+            saved = collect();
+            return save(*saved);
+        },
+        QStringLiteral("the attribute file"));
     if (!dialog.Run())
         return std::nullopt;
-    Df1Settings edited = settings;
-    edited.stationAddress = std::uint8_t(station->value());
-    edited.marqueeNode = std::uint8_t(marquee->value());
-    edited.baudRate = std::uint32_t(vxdriver::ChoiceValue(baud));
-    edited.parity = Parity(vxdriver::ChoiceValue(parity));
-    edited.errorCheck = ErrorCheck(vxdriver::ChoiceValue(errorCheck));
-    edited.duplex = Duplex(vxdriver::ChoiceValue(duplex));
-    edited.timeoutMs = std::uint16_t(timeout->value());
-    edited.pollIntervalMs = std::uint16_t(poll->value());
-    edited.retries = std::uint8_t(retries->value());
-    return edited;
+    return saved;
 }
 
 }  // namespace vxdf1

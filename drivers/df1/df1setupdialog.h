@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "df1/df1settings.h"
@@ -8,8 +9,9 @@ class QWidget;
 
 namespace vxdf1 {
 
-// The DF1 communication set-up window; the settings accepted with OK, none
-// when cancelled.
-std::optional<Df1Settings> EditSettings(const Df1Settings& settings, QWidget* parent);
+// The DF1 communication set-up window; save stores what OK accepts (the
+// window stays open when it cannot). The settings saved, none when cancelled.
+std::optional<Df1Settings> EditSettings(const Df1Settings& settings,
+                                        const std::function<bool(const Df1Settings&)>& save, QWidget* parent);
 
 }  // namespace vxdf1

@@ -168,10 +168,11 @@ VX_DRIVER_EXPORT int LaunchObject(void*, int, const char* configPath)
     if (configPath == nullptr || !vxdriver::CanShowWindows())
         return 0;
     const QString path = vxdriver::TextOf(configPath, kPathMax);
-    const std::optional<vxmodbus::ModbusSettings> edited =
-        vxmodbus::EditSettings(vxmodbus::ReadSettingsFile(path).value_or(vxmodbus::ModbusSettings{}),
-                               vxdriver::DialogParent());
-    if (!edited || !vxmodbus::WriteSettingsFile(path, *edited))
+    const std::optional<vxmodbus::ModbusSettings> edited = vxmodbus::EditSettings(
+        vxmodbus::ReadSettingsFile(path).value_or(vxmodbus::ModbusSettings{}),
+        [&path](const vxmodbus::ModbusSettings& settings) { return vxmodbus::WriteSettingsFile(path, settings); },
+        vxdriver::DialogParent());
+    if (!edited)
         return 0;
     CurrentSettings() = *edited;
     return 1;

@@ -8,7 +8,8 @@
 
 namespace vxmodbus {
 
-std::optional<ModbusSettings> EditSettings(const ModbusSettings& settings, QWidget* parent)
+std::optional<ModbusSettings> EditSettings(const ModbusSettings& settings,
+                                           const std::function<bool(const ModbusSettings&)>& save, QWidget* parent)
 {
     vxdriver::SetupDialog dialog(QStringLiteral("Modbus RTU Communication Setup"), parent);
     QSpinBox* slave = dialog.AddNumber(QStringLiteral("&Slave address:"), QStringLiteral("slaveAddress"), 1, 247,
@@ -25,8 +26,8 @@ std::optional<ModbusSettings> EditSettings(const ModbusSettings& settings, QWidg
                                          10000, settings.timeoutMs, QStringLiteral(" ms"));
     QSpinBox* poll = dialog.AddNumber(QStringLiteral("Poll &interval:"), QStringLiteral("pollInterval"), 10, 60000,
                                       settings.pollIntervalMs, QStringLiteral(" ms"));
-    QSpinBox* retries =
-        dialog.AddNumber(QStringLiteral("&Retries:"), QStringLiteral("retries"), 0, 10, settings.retries);
+    QSpinBox* retries
+        = dialog.AddNumber(QStringLiteral("&Retries:"), QStringLiteral("retries"), 0, 10, settings.retries);
     dialog.SetCheck([=]() -> std::optional<vxdriver::SetupRefusal> {
         for (const auto& [box, what] : {std::pair{slave, QStringLiteral("The slave address")},
                                         std::pair{timeout, QStringLiteral("The response timeout")},
@@ -37,18 +38,28 @@ std::optional<ModbusSettings> EditSettings(const ModbusSettings& settings, QWidg
         }
         return std::nullopt;
     });
+    const auto collect = [=] {
+        ModbusSettings edited = settings;
+        edited.slaveAddress = std::uint8_t(slave->value());
+        edited.baudRate = std::uint32_t(vxdriver::ChoiceValue(baud));
+        edited.parity = Parity(vxdriver::ChoiceValue(parity));
+        edited.dataBits = std::uint8_t(vxdriver::ChoiceValue(dataBits));
+        edited.stopBits = std::uint8_t(vxdriver::ChoiceValue(stopBits));
+        edited.timeoutMs = std::uint16_t(timeout->value());
+        edited.pollIntervalMs = std::uint16_t(poll->value());
+        edited.retries = std::uint8_t(retries->value());
+        return edited;
+    };
+    std::optional<ModbusSettings> saved;
+    dialog.SetSave(
+        [&] {
+            saved = collect();
+            return save(*saved);
+        },
+        QStringLiteral("the attribute file"));
     if (!dialog.Run())
         return std::nullopt;
-    ModbusSettings edited = settings;
-    edited.slaveAddress = std::uint8_t(slave->value());
-    edited.baudRate = std::uint32_t(vxdriver::ChoiceValue(baud));
-    edited.parity = Parity(vxdriver::ChoiceValue(parity));
-    edited.dataBits = std::uint8_t(vxdriver::ChoiceValue(dataBits));
-    edited.stopBits = std::uint8_t(vxdriver::ChoiceValue(stopBits));
-    edited.timeoutMs = std::uint16_t(timeout->value());
-    edited.pollIntervalMs = std::uint16_t(poll->value());
-    edited.retries = std::uint8_t(retries->value());
-    return edited;
+    return saved;
 }
 
 }  // namespace vxmodbus

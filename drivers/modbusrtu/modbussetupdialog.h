@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "modbusrtu/modbussettings.h"
@@ -8,8 +9,10 @@ class QWidget;
 
 namespace vxmodbus {
 
-// The Modbus RTU communication set-up window; the settings accepted with OK,
-// none when cancelled.
-std::optional<ModbusSettings> EditSettings(const ModbusSettings& settings, QWidget* parent);
+// The Modbus RTU communication set-up window; save stores what OK
+// accepts (the window stays open when it cannot). The settings saved, none
+// when cancelled.
+std::optional<ModbusSettings> EditSettings(const ModbusSettings& settings,
+                                           const std::function<bool(const ModbusSettings&)>& save, QWidget* parent);
 
 }  // namespace vxmodbus

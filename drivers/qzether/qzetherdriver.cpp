@@ -217,9 +217,12 @@ VX_DRIVER_EXPORT int LaunchObject(void* context, int, const char* configPath)
     if (!QZEther_IsInitialized(context) && !QZEther_LoadConfiguration(context, configPath))
         return 0;
     const std::optional<qz::QzConfiguration> current = ConfigurationIn(context);
+    const QString path = PathOf(configPath);
     const std::optional<qz::QzConfiguration> edited =
-        qz::EditNodes(current.value_or(qz::QzConfiguration::Defaults()), vxdriver::DialogParent());
-    if (!edited || !edited->Write(PathOf(configPath)) || !QZEther_LoadConfiguration(context, configPath))
+        qz::EditNodes(current.value_or(qz::QzConfiguration::Defaults()),
+                      [&path](const qz::QzConfiguration& nodes) { return nodes.Write(path); },
+                      vxdriver::DialogParent());
+    if (!edited || !QZEther_LoadConfiguration(context, configPath))
         return 0;
     Remember(context);
     NodesEditedByUser() = true;

@@ -17,7 +17,8 @@ QStringList RowOf(const QzNode& node)
 
 }  // namespace
 
-std::optional<QzConfiguration> EditNodes(const QzConfiguration& configuration, QWidget* parent)
+std::optional<QzConfiguration> EditNodes(const QzConfiguration& configuration,
+                                         const std::function<bool(const QzConfiguration&)>& save, QWidget* parent)
 {
     vxdriver::SetupDialog dialog(QStringLiteral("QZEther Communication Setup"), parent);
     auto* table = new vxdriver::StationTable(
@@ -36,20 +37,31 @@ std::optional<QzConfiguration> EditNodes(const QzConfiguration& configuration, Q
         table->AddRow(RowOf(node));
     dialog.AddBody(table);
     dialog.SetCheck([table] { return table->Check(); });
+    const auto collect = [table]() -> std::optional<QzConfiguration> {
+        QzConfiguration edited;
+        for (int row = 0; row < table->RowCount(); ++row) {
+            const auto ipv4 = vxdriver::ParseIpv4(table->Text(row, Ipv4Column));
+            const QzNode node{
+                std::uint8_t(
+                    vxdriver::PlainNumber(table->Text(row, NodeColumn), QzNode::kMinId, QzNode::kMaxId).value_or(0)),
+                ipv4.value_or(vxdriver::Ipv4Address{}),
+                std::uint16_t(vxdriver::PlainNumber(table->Text(row, PortColumn), 1, 65535).value_or(0)),
+                std::uint8_t(vxdriver::PlainNumber(table->Text(row, UnitColumn), 0, 255).value_or(0))};
+            if (!ipv4 || !edited.Add(node))
+                return std::optional<QzConfiguration>();  // the check let through what the file cannot hold
+        }
+        return edited;
+    };
+    std::optional<QzConfiguration> saved;
+    dialog.SetSave(
+        [&] {
+            saved = collect();
+            return saved && save(*saved);
+        },
+        QStringLiteral("the configuration file"));
     if (!dialog.Run())
         return std::nullopt;
-    QzConfiguration edited;
-    for (int row = 0; row < table->RowCount(); ++row) {
-        const auto ipv4 = vxdriver::ParseIpv4(table->Text(row, Ipv4Column));
-        const QzNode node{
-            std::uint8_t(vxdriver::PlainNumber(table->Text(row, NodeColumn), QzNode::kMinId, QzNode::kMaxId).value_or(0)),
-            ipv4.value_or(vxdriver::Ipv4Address{}),
-            std::uint16_t(vxdriver::PlainNumber(table->Text(row, PortColumn), 1, 65535).value_or(0)),
-            std::uint8_t(vxdriver::PlainNumber(table->Text(row, UnitColumn), 0, 255).value_or(0))};
-        if (!ipv4 || !edited.Add(node))
-            return std::nullopt;  // the check let through what the file cannot hold
-    }
-    return edited;
+    return saved;
 }
 
 }  // namespace qz

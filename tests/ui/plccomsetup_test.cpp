@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -153,8 +154,8 @@ TEST_F(PlcComSetupTest, ModbusRtuSettingsChangedWithOkAreWrittenToTheAttributeFi
     EXPECT_EQ(outcome, CPlcComSetup::Outcome::Changed);
     // version 1, slave 17, 19200 LE32, 7 data bits, parity none, 2 stop bits,
     // timeout 2500 LE16, poll 250 LE16, 5 retries
-    EXPECT_EQ(Body(AtrBytes()), B({0x01, 0x11, 0x00, 0x4B, 0x00, 0x00, 0x07, 0x00, 0x02, 0xC4, 0x09, 0xFA, 0x00,
-                                       0x05}));
+    EXPECT_EQ(Body(AtrBytes()),
+              B({0x01, 0x11, 0x00, 0x4B, 0x00, 0x00, 0x07, 0x00, 0x02, 0xC4, 0x09, 0xFA, 0x00, 0x05}));
     // The window opens on what the file holds.
     RunSetup([](QDialog& dialog) {
         EXPECT_EQ(Child<QSpinBox>(dialog, "slaveAddress").value(), 17);
@@ -180,8 +181,8 @@ TEST_F(PlcComSetupTest, Df1SettingsChangedWithOkAreWrittenToTheAttributeFile)
     EXPECT_EQ(outcome, CPlcComSetup::Outcome::Changed);
     // version 2, station 5, 9600 LE32, parity even, BCC, half duplex,
     // timeout 3000, poll 500, 3 retries, marquee node 3
-    EXPECT_EQ(Body(AtrBytes()), B({0x02, 0x05, 0x80, 0x25, 0x00, 0x00, 0x02, 0x00, 0x01, 0xB8, 0x0B, 0xF4, 0x01,
-                                   0x03, 0x03}));
+    EXPECT_EQ(Body(AtrBytes()),
+              B({0x02, 0x05, 0x80, 0x25, 0x00, 0x00, 0x02, 0x00, 0x01, 0xB8, 0x0B, 0xF4, 0x01, 0x03, 0x03}));
 }
 
 // A project whose DF1 file was written before the marquee's node had a place:
@@ -190,9 +191,10 @@ TEST_F(PlcComSetupTest, Df1FirstVersionFilesOpenAndAreWrittenAsTheSecond)
 {
     Open(kDf1);
     // header: "VXAT", 0x01/0x01, frame version 1, 0, body length 14, body sum, "ABDF1"
-    const QByteArray firstBody = B({0x01, 0x04, 0x80, 0x25, 0x00, 0x00, 0x01, 0x01, 0x00, 0xE8, 0x03, 0xF4, 0x01, 0x02});
-    QByteArray file = QByteArray("VXAT\x01\x01\x01\x00", 8) + B({14, 0, 0, 0, 0x8E, 0x02, 0, 0}) +
-                      QByteArray("ABDF1").leftJustified(16, '\0') + firstBody;
+    const QByteArray firstBody
+        = B({0x01, 0x04, 0x80, 0x25, 0x00, 0x00, 0x01, 0x01, 0x00, 0xE8, 0x03, 0xF4, 0x01, 0x02});
+    QByteArray file = QByteArray("VXAT\x01\x01\x01\x00", 8) + B({14, 0, 0, 0, 0x8E, 0x02, 0, 0})
+                      + QByteArray("ABDF1").leftJustified(16, '\0') + firstBody;
     WriteWholeFile(Drivers().AtrPath(1), file);
     ASSERT_TRUE(Drivers().PrepareAttributeFiles());
     ASSERT_EQ(AtrBytes(), file);  // a file of this driver is kept as it is
@@ -207,8 +209,8 @@ TEST_F(PlcComSetupTest, Df1FirstVersionFilesOpenAndAreWrittenAsTheSecond)
         Child<QSpinBox>(dialog, "marqueeNode").setValue(6);
         Press(dialog, QDialogButtonBox::Ok);
     });
-    EXPECT_EQ(Body(AtrBytes()), B({0x02, 0x04, 0x80, 0x25, 0x00, 0x00, 0x01, 0x01, 0x00, 0xE8, 0x03, 0xF4, 0x01,
-                                   0x02, 0x06}));
+    EXPECT_EQ(Body(AtrBytes()),
+              B({0x02, 0x04, 0x80, 0x25, 0x00, 0x00, 0x01, 0x01, 0x00, 0xE8, 0x03, 0xF4, 0x01, 0x02, 0x06}));
 }
 
 // Cancel, and an OK refused for a bad entry, leave the attribute file as it was.
@@ -249,6 +251,30 @@ TEST_F(PlcComSetupTest, CancelAndRefusedEntriesLeaveTheSerialFilesByteIdentical)
     }
 }
 
+// A file that cannot be written is said in the window, which stays open; it
+// is never reported as saved.
+TEST_F(PlcComSetupTest, AnAttributeFileThatCannotBeWrittenKeepsTheWindowOpen)
+{
+    Open(kModbusRtu);
+    // A folder where the file should be: nothing can replace it.
+    ASSERT_TRUE(QFile::remove(Drivers().AtrPath(1)));
+    ASSERT_TRUE(QDir().mkdir(Drivers().AtrPath(1)));
+    QString refusal;
+    bool stillOpen = false;
+    const auto outcome = RunSetup([&](QDialog& dialog) {
+        Child<QSpinBox>(dialog, "slaveAddress").setValue(8);
+        Press(dialog, QDialogButtonBox::Ok);
+        refusal = MessageLine(dialog);
+        stillOpen = dialog.isVisible();
+        Press(dialog, QDialogButtonBox::Cancel);
+    });
+    EXPECT_EQ(outcome, CPlcComSetup::Outcome::Unchanged);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(refusal, QStringLiteral("The settings could not be written to the attribute file; they are not saved."));
+    EXPECT_TRUE(QFileInfo(Drivers().AtrPath(1)).isDir());
+    QDir().rmdir(Drivers().AtrPath(1));
+}
+
 TEST_F(PlcComSetupTest, ControlLogixStationsAddedAndEditedAreWrittenToTheAttributeFile)
 {
     Open(kControlLogix);
@@ -262,8 +288,8 @@ TEST_F(PlcComSetupTest, ControlLogixStationsAddedAndEditedAreWrittenToTheAttribu
     });
     EXPECT_EQ(outcome, CPlcComSetup::Outcome::Changed);
     // two PLCs: station 1 at 192.168.1.11 slot 0 RPI 100; station 2 at 10.0.0.5 slot 3 RPI 50
-    EXPECT_EQ(Body(AtrBytes()), B({0x02, 0x01, 0xC0, 0xA8, 0x01, 0x0B, 0x00, 0x64, 0x00, 0x02, 0x0A, 0x00, 0x00,
-                                       0x05, 0x03, 0x32, 0x00}));
+    EXPECT_EQ(Body(AtrBytes()), B({0x02, 0x01, 0xC0, 0xA8, 0x01, 0x0B, 0x00, 0x64, 0x00, 0x02, 0x0A, 0x00, 0x00, 0x05,
+                                   0x03, 0x32, 0x00}));
     // The driver takes addresses on the new station at once.
     EXPECT_TRUE(Drivers().Validate(1, QStringLiteral("2>Tank_Level")));
 }
@@ -277,8 +303,9 @@ TEST_F(PlcComSetupTest, ControlLogixInvalidStationsAreRefusedWithTheirMessage)
         const char* message;
     };
     const Case cases[] = {
-        {1, 1, "10.0.0.256", "Station 2: the IP address \"10.0.0.256\" is not valid; enter four numbers 0-255 like "
-                             "192.168.1.10."},
+        {1, 1, "10.0.0.256",
+         "Station 2: the IP address \"10.0.0.256\" is not valid; enter four numbers 0-255 like "
+         "192.168.1.10."},
         {1, 2, "17", "Station 2: the slot must be a number from 0 to 16."},
         {1, 3, "0", "Station 2: the RPI must be a number from 1 to 65535."},
         {1, 0, "1", "Station 1 is listed twice; each station number may be used once."},
@@ -374,8 +401,8 @@ TEST_F(PlcComSetupTest, QzEtherNodesEditedWithOkReachTheConfigurationAndTheAttri
     });
     EXPECT_EQ(outcome, CPlcComSetup::Outcome::Changed);
     // node 1 at 192.168.1.20:502 unit 1; node 2 at 10.1.2.3:5020 unit 9
-    const QByteArray table = B({0x02, 0x01, 0xC0, 0xA8, 0x01, 0x14, 0xF6, 0x01, 0x01, 0x02, 0x0A, 0x01, 0x02,
-                                    0x03, 0x9C, 0x13, 0x09});
+    const QByteArray table
+        = B({0x02, 0x01, 0xC0, 0xA8, 0x01, 0x14, 0xF6, 0x01, 0x01, 0x02, 0x0A, 0x01, 0x02, 0x03, 0x9C, 0x13, 0x09});
     EXPECT_EQ(Body(AtrBytes()), table);
     EXPECT_EQ(ReadWholeFile(Drivers().ConfigurationPath()), QByteArray("QZCF\x01", 5) + table);
     EXPECT_TRUE(Drivers().Validate(1, QStringLiteral("2:40001")));
