@@ -23,13 +23,9 @@ SetupDialog::SetupDialog(const QString& title, QWidget* parent) : QDialog(parent
     m_message->setWordWrap(true);
     m_message->setStyleSheet(QStringLiteral("color: #b00020;"));
     m_message->hide();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { TryAccept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_form);
     layout->addWidget(m_message);
-    layout->addWidget(buttons);
 }
 
 void SetupDialog::AddBody(QWidget* body)
@@ -65,6 +61,11 @@ QComboBox* SetupDialog::AddChoice(const QString& label, const QString& objectNam
 
 bool SetupDialog::Run()
 {
+    // Made last, so that Tab reaches OK and Cancel after every field.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { TryAccept(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout()->addWidget(buttons);
     return exec() == QDialog::Accepted;
 }
 

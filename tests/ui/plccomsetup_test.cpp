@@ -251,6 +251,47 @@ TEST_F(PlcComSetupTest, CancelAndRefusedEntriesLeaveTheSerialFilesByteIdentical)
     }
 }
 
+// Tab goes through the fields in their order, then OK and Cancel.
+TEST_F(PlcComSetupTest, TabReachesEveryFieldBeforeOkAndCancel)
+{
+    struct Case {
+        PlcIdentifier plc;
+        QStringList chain;
+    };
+    const Case cases[] = {
+        {kModbusRtu,
+         {"slaveAddress", "baudRate", "parity", "dataBits", "stopBits", "responseTimeout", "pollInterval", "retries",
+          "OK", "Cancel"}},
+        {kDf1,
+         {"stationAddress", "marqueeNode", "baudRate", "parity", "errorCheck", "duplex", "responseTimeout",
+          "pollInterval", "retries", "OK", "Cancel"}},
+        {kControlLogix, {"stationTable", "&Add", "&Edit", "&Remove", "OK", "Cancel"}},
+    };
+    for (const Case& c : cases) {
+        if (App().IsProjectOpen())
+            App().CloseProject();
+        Open(c.plc);
+        QStringList chain;
+        RunSetup([&chain](QDialog& dialog) {
+            QWidget* first = dialog.findChild<QWidget*>(QStringLiteral("stationTable"));
+            if (first == nullptr)
+                first = dialog.findChildren<QSpinBox*>().front();
+            QWidget* widget = first;
+            do {
+                // A spin box's own line edit is part of the spin box.
+                const bool inner = qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) != nullptr;
+                if (widget->focusPolicy() & Qt::TabFocus && widget->isVisibleTo(&dialog) && !inner) {
+                    auto* button = qobject_cast<QPushButton*>(widget);
+                    chain << (button ? button->text() : widget->objectName());
+                }
+                widget = widget->nextInFocusChain();
+            } while (widget != first && chain.size() < 20);
+            Press(dialog, QDialogButtonBox::Cancel);
+        });
+        EXPECT_EQ(chain.mid(0, c.chain.size()).join(u' ').toStdString(), c.chain.join(u' ').toStdString());
+    }
+}
+
 // A file that cannot be written is said in the window, which stays open; it
 // is never reported as saved.
 TEST_F(PlcComSetupTest, AnAttributeFileThatCannotBeWrittenKeepsTheWindowOpen)
