@@ -387,4 +387,5 @@ enum MessageId : int {
     // PLC communication set-up
     IDS_PLC_COM_SETUP_TAGS_INVALID = 33200,
     IDS_PLC_COM_SETUP_NOT_RESTORED = 33201,
+    IDS_PLC_COM_SETUP_NOT_WRITTEN = 33202,
 };

@@ -416,6 +416,7 @@ constexpr MessageTableEntry kMessages[] = {
     // PLC communication set-up
     {IDS_PLC_COM_SETUP_TAGS_INVALID, "With the new communication set-up of %s these tags no longer have a valid address:\n\n%s\n\nPress OK to make them internal tags, or Cancel to keep the set-up as it was."},
     {IDS_PLC_COM_SETUP_NOT_RESTORED, "The previous communication set-up could not be put back: unable to write %s."},
+    {IDS_PLC_COM_SETUP_NOT_WRITTEN, "The communication set-up made before the project was opened could not be written to %s; the project keeps its previous set-up."},
     {IDS_WORD_POWERUP_MESSAGE, "Powerup Message"},
 };
 

@@ -65,19 +65,27 @@ CPlcComSetup::Outcome CPlcComSetup::Run(int plc)
     return Settle(plc, attributes, configuration);
 }
 
-CPlcComSetup::Outcome CPlcComSetup::Apply(int plc, const QByteArray& attributeFile)
+CPlcComSetup::Outcome CPlcComSetup::Apply(int plc, const QByteArray& attributeFile, const QByteArray& configurationFile)
 {
     if (!m_drivers.IsDriverLoaded(plc) || m_drivers.AtrPath(plc).isEmpty())
         return Outcome::Unchanged;
     const FileCopy attributes = Take(m_drivers.AtrPath(plc));
-    if (attributes.bytes == attributeFile)
+    const FileCopy configuration =
+        configurationFile.isEmpty() ? FileCopy{} : Take(m_drivers.ConfigurationPath());
+    if (attributes.bytes == attributeFile && (configurationFile.isEmpty() || configuration.bytes == configurationFile))
         return Outcome::Unchanged;
-    if (!PutBack(FileCopy{attributes.path, attributeFile})) {
-        ShowMessage(IDS_PLC_COM_SETUP_NOT_RESTORED, MessageBoxType::IconError, attributes.path);
+    for (const auto& [copy, bytes] : {std::pair{&attributes, &attributeFile}, std::pair{&configuration, &configurationFile}}) {
+        if (copy->path.isEmpty() || PutBack(FileCopy{copy->path, *bytes}))
+            continue;
+        ShowMessage(IDS_PLC_COM_SETUP_NOT_WRITTEN, MessageBoxType::IconError, copy->path);
+        PutBack(attributes);
+        PutBack(configuration);
         return Outcome::Unchanged;
     }
+    if (!configurationFile.isEmpty())
+        m_drivers.InitializeConfiguration();
     m_drivers.PrepareAttributeFiles();
-    return Settle(plc, attributes, FileCopy{});
+    return Settle(plc, attributes, configuration);
 }
 
 CPlcComSetup::Outcome CPlcComSetup::Settle(int plc, const FileCopy& attributes, const FileCopy& configuration)

@@ -27,9 +27,10 @@ public:
     // The driver's window for plc, then the tags checked.
     Outcome Run(int plc);
     // Settings made for plc before the project was open (the start-up
-    // dialog): the attribute file takes attributeFile, then the tags are
-    // checked as after the window.
-    Outcome Apply(int plc, const QByteArray& attributeFile);
+    // dialog): the attribute file takes attributeFile, and "Temp.cfg"
+    // configurationFile when one is given; then the tags are checked as after
+    // the window.
+    Outcome Apply(int plc, const QByteArray& attributeFile, const QByteArray& configurationFile = {});
 
     // Names of the tags of plc whose address the driver no longer takes.
     QStringList InvalidTagNames(int plc);

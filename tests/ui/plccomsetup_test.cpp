@@ -498,6 +498,37 @@ TEST_F(PlcComSetupTest, StartDialogSetupIsTheNewProjectsAndSurvivesSaveAndReopen
     EXPECT_EQ(Body(AtrBytes()), body);
 }
 
+// QZEther's nodes set in the start-up dialog: "Temp.cfg" is left alone until
+// the project opens, then both it and the attribute file hold the nodes.
+TEST_F(PlcComSetupTest, StartDialogQzEtherSetupReachesTheConfigurationWhenTheProjectOpens)
+{
+    InstallBuiltPlcDrivers(m_test.Path(QStringLiteral("program")));
+    App().InitInstance({});
+    const QString configuration = App().TempFolder() + QStringLiteral("Temp.cfg");
+    const QByteArray configurationBefore = ReadWholeFile(configuration);
+    CInitialDlg dialog(App());
+    dialog.OpenOrNew();
+    dialog.SetNameText(QStringLiteral("line 6"));
+    dialog.PlcSelection().SetChoice(PlcChoice{kQzEther, {0, 0}, false, {}});
+    WhenWindowOpens([](QDialog& window) {
+        SetCell(window, 0, 3, QStringLiteral("7"));
+        Press(window, QDialogButtonBox::Ok);
+    });
+    dialog.PlcSelection().RequestComSetup(1);
+    ASSERT_TRUE(dialog.Logic().ComSetup(1));
+    EXPECT_EQ(ReadWholeFile(configuration), configurationBefore);
+
+    m_test.Ui().QueueAnswers({MessageBoxButton::Yes});
+    dialog.StartDesigning();
+    ASSERT_TRUE(OpenStartDialogChoice(App(), dialog.Result(), dialog.Logic().FollowUp()))
+        << m_test.Ui().ShownTexts().join(u'\n').toStdString();
+    // node 1 at 192.168.1.20:502, unit 7
+    const QByteArray table = B({0x01, 0x01, 0xC0, 0xA8, 0x01, 0x14, 0xF6, 0x01, 0x07});
+    EXPECT_EQ(Body(AtrBytes()), table);
+    EXPECT_EQ(ReadWholeFile(configuration), QByteArray("QZCF\x01", 5) + table);
+    EXPECT_TRUE(Drivers().Validate(1, QStringLiteral("1:40001")));
+}
+
 // For an existing project the window starts on the project's settings, and a
 // station its tags use, removed there, is asked about when the project opens.
 TEST_F(PlcComSetupTest, StartDialogSetupOfAnExistingProjectChecksItsTagsWhenItOpens)

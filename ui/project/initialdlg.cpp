@@ -304,7 +304,7 @@ bool OpenStartDialogChoice(CCorvelMarqueeApp& app, const StartDialogResult& resu
         const std::optional<PendingComSetup>& pending = followUp.comSetup[std::size_t(plc - 1)];
         if (!pending || app.PlcDrivers().Identifier(plc) != pending->identifier)
             continue;
-        switch (CPlcComSetup(app.PlcDrivers(), app.Tags()).Apply(plc, pending->attributeFile)) {
+        switch (CPlcComSetup(app.PlcDrivers(), app.Tags()).Apply(plc, pending->attributeFile, pending->configurationFile)) {
         case CPlcComSetup::Outcome::TagsMadeInternal:
             app.TagsModified = true;
             [[fallthrough]];

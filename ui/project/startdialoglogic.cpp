@@ -441,14 +441,20 @@ bool CStartDialogLogic::EditComSetup(int plc, const PlcChoice& plcs)
         return false;
     CPlcDriverManager drivers(m_app.PlcCatalog(), m_app.ProgramFolder());
     drivers.SetProjectPath(scratch.filePath(QStringLiteral("comsetup") + kOldMainSuffix));
-    drivers.SetConfigurationFolder(m_app.TempFolder());
+    drivers.SetConfigurationFolder(scratch.path());
     const std::optional<PendingComSetup>& pending = m_comSetup[std::size_t(plc - 1)];
-    const QByteArray start = pending && pending->identifier == id ? pending->attributeFile : ExistingAttributeFile(plc);
-    if (!start.isEmpty()) {
-        QFile file(drivers.AtrPath(plc));
-        if (!file.open(QIODevice::WriteOnly) || file.write(start) != start.size())
-            return false;
-    }
+    const bool again = pending && pending->identifier == id;
+    const auto copy = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return bytes.isEmpty() || (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    };
+    QFile configuration(QDir(m_app.TempFolder()).filePath(QStringLiteral("Temp.cfg")));
+    const QByteArray startConfiguration = again ? pending->configurationFile
+                                          : configuration.open(QIODevice::ReadOnly) ? configuration.readAll()
+                                                                                    : QByteArray();
+    if (!copy(drivers.AtrPath(plc), again ? pending->attributeFile : ExistingAttributeFile(plc)) ||
+        !copy(drivers.ConfigurationPath(), startConfiguration))
+        return false;
     if (!drivers.SelectPlc(plc, *driver))
         return false;
     drivers.PrepareAttributeFiles();
@@ -461,6 +467,10 @@ bool CStartDialogLogic::EditComSetup(int plc, const PlcChoice& plcs)
     QFile made(drivers.AtrPath(plc));
     if (!made.open(QIODevice::ReadOnly))
         return false;
-    m_comSetup[std::size_t(plc - 1)] = PendingComSetup{id, made.readAll()};
+    PendingComSetup setup{id, made.readAll(), {}};
+    QFile madeConfiguration(drivers.ConfigurationPath());
+    if (drivers.Kind(plc) == PlcDriverKind::ConfigurationLibrary && madeConfiguration.open(QIODevice::ReadOnly))
+        setup.configurationFile = madeConfiguration.readAll();
+    m_comSetup[std::size_t(plc - 1)] = setup;
     return true;
 }

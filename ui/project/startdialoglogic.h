@@ -19,10 +19,11 @@ struct ExistingProjectPlcs {
 };
 
 // A PLC's communication set-up made in the start-up dialog, before its
-// project is open: the attribute file the driver wrote for it.
+// project is open: the files the driver wrote for it.
 struct PendingComSetup {
     PlcIdentifier identifier{0, 0};
     QByteArray attributeFile;
+    QByteArray configurationFile;  // "Temp.cfg" of a configuration-library driver, else empty
 };
 
 // What the start-up dialog leaves to do once the project is open: PLC
