@@ -213,6 +213,24 @@ TEST_F(PlcComSetupTest, Df1FirstVersionFilesOpenAndAreWrittenAsTheSecond)
               B({0x02, 0x04, 0x80, 0x25, 0x00, 0x00, 0x01, 0x01, 0x00, 0xE8, 0x03, 0xF4, 0x01, 0x02, 0x06}));
 }
 
+// The second PLC's window edits its own file (".ats"); the first PLC's stays.
+TEST_F(PlcComSetupTest, TheSecondPlcsSetupWritesItsOwnAttributeFile)
+{
+    InstallBuiltPlcDrivers(m_test.Path(QStringLiteral("program")));
+    App().InitInstance({});
+    ASSERT_TRUE(App().OpenProjectFile(App().ProjectFolder() + QStringLiteral("two.vlx"), kModbusRtu, kDf1));
+    const QByteArray first = AtrBytes();
+    WhenWindowOpens([](QDialog& dialog) {
+        EXPECT_NE(dialog.findChild<QSpinBox*>(QStringLiteral("stationAddress")), nullptr);
+        Child<QSpinBox>(dialog, "stationAddress").setValue(21);
+        Press(dialog, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(CPlcComSetup(Drivers(), App().Tags()).Run(2), CPlcComSetup::Outcome::Changed);
+    EXPECT_EQ(Body(ReadWholeFile(Drivers().AtrPath(2))).mid(0, 2), B({0x02, 21}));
+    EXPECT_TRUE(Drivers().AtrPath(2).endsWith(QStringLiteral(".ats")));
+    EXPECT_EQ(AtrBytes(), first);
+}
+
 // Cancel, and an OK refused for a bad entry, leave the attribute file as it was.
 TEST_F(PlcComSetupTest, CancelAndRefusedEntriesLeaveTheSerialFilesByteIdentical)
 {
