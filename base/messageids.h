@@ -384,6 +384,10 @@ enum MessageId : int {
     IDS_FIND_REPLACE_TEXT_NOT_STORABLE = 33053,
     IDS_FIND_REPLACE_TOO_LONG = 33054,
 
+    // PLC communication set-up
+    IDS_PLC_COM_SETUP_TAGS_INVALID = 33200,
+    IDS_PLC_COM_SETUP_NOT_RESTORED = 33201,
+    IDS_PLC_COM_SETUP_NOT_WRITTEN = 33202,
     // Message preview
     IDS_PREVIEW_RENDER_FAILED = 33300,
     // Message editor
