@@ -210,8 +210,7 @@ void CCommSelectionDlg::OnAction()
             ShowModemSetUpDlg(this);
         break;
     case CommMode::QZEther:
-        if (const int plc = QZEtherCardPlc(m_app.PlcDrivers()))
-            m_app.PlcDrivers().LaunchConfiguration(plc);
+        ConfigureQZEtherCard(m_app);
         break;
     case CommMode::NrxWiFi:
         ShowNrxWifiCheck(m_wifiCheck);

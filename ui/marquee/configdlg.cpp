@@ -147,8 +147,7 @@ void CConfigDlg::OnAction()
         ShowModemSetUpDlg(this);
         break;
     case CommMode::QZEther:
-        if (const int plc = QZEtherCardPlc(m_app.PlcDrivers()))
-            m_app.PlcDrivers().LaunchConfiguration(plc);
+        ConfigureQZEtherCard(m_app);
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #include "ui/marquee/qzethercard.h"
 
+#include "app/corvelmarqueeapp.h"
+#include "tags/plccomsetup.h"
 #include "tags/plcdrivermanager.h"
 
 int QZEtherCardPlc(const CPlcDriverManager& drivers)
@@ -9,4 +11,10 @@ int QZEtherCardPlc(const CPlcDriverManager& drivers)
             return plc;
     }
     return 0;
+}
+
+void ConfigureQZEtherCard(CCorvelMarqueeApp& app)
+{
+    if (const int plc = QZEtherCardPlc(app.PlcDrivers()))
+        CPlcComSetup(app.PlcDrivers(), app.Tags()).Run(plc);
 }

@@ -274,8 +274,12 @@ void ShowMessagePreview(CCorvelMarqueeApp& app, QWidget* parent, int number, boo
     CBZMsgList& list = powerUp ? app.PowerUpMessages() : app.Messages();
     if (number < 1 || number > 65535 || !list.FindByNumber(std::uint16_t(number)))
         return;
+    ShowMessagePreview(app, parent, list.GetCopyByNumber(std::uint16_t(number)));
+}
+
+void ShowMessagePreview(CCorvelMarqueeApp& app, QWidget* parent, const CBZMsg& message)
+{
     const CDlgMsgPreview::Timing timing{app.Attributes().BlinkOnTime(), app.Attributes().BlinkOffTime()};
-    CDlgMsgPreview dialog(list.GetCopyByNumber(std::uint16_t(number)), app.Tags(), app.Panel().ModelName(app.DeviceType()),
-                          timing, parent);
+    CDlgMsgPreview dialog(message, app.Tags(), app.Panel().ModelName(app.DeviceType()), timing, parent);
     dialog.exec();
 }

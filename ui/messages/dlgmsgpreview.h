@@ -96,3 +96,5 @@ private:
 // Opens the preview of message number (a power-up message when powerUp) of the
 // open project. Nothing happens when there is no such message.
 void ShowMessagePreview(CCorvelMarqueeApp& app, QWidget* parent, int number, bool powerUp);
+// Opens the preview of message as it stands, in or out of the project's lists.
+void ShowMessagePreview(CCorvelMarqueeApp& app, QWidget* parent, const CBZMsg& message);

@@ -3,6 +3,7 @@
 #include "app/corvelmarqueeapp.h"
 #include "ui/main/kldproview.h"
 #include "ui/main/mainframe.h"
+#include "ui/messages/dlgmsgpreview.h"
 #include "ui/messages/kldpromsglistctrl.h"
 #include "ui/messages/sheetalarmdetails.h"
 
@@ -34,8 +35,7 @@ bool RunMessageEditor(CCorvelMarqueeApp& app, QWidget* parent, std::optional<int
             SelectInList(powerUp ? frame->View().PowerUpList() : frame->View().MessageList(),
                          powerUp ? app.PowerUpMessages() : app.Messages(), moved);
         });
-    // PREVIEW: the message preview plugs in here once it exists, e.g.
-    // sheet.SetPreviewHandler([&](const CBZMsg& message, bool powerUp) { ShowMessagePreview(...); });
+    sheet.SetPreviewHandler([&app, &sheet](const CBZMsg& message, bool) { ShowMessagePreview(app, &sheet, message); });
     sheet.OpenFor(number);
     sheet.exec();
     return sheet.AppliedAny();
