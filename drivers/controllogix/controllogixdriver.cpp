@@ -4,6 +4,8 @@
 
 #include "common/drivertext.h"
 #include "common/lineaddressui.h"
+#include "controllogix/clxaddresscheck.h"
+#include "controllogix/clxaddresshelp.h"
 #include "controllogix/clxattributes.h"
 #include "controllogix/clxdriverinfo.h"
 #include "controllogix/clxdrivercalls.h"
@@ -50,6 +52,10 @@ vxdriver::AddressUiStyle AddressStyle()
     style.placeholder = QStringLiteral("1>Program:MainProgram.Fill_Level");
     style.allowedPattern = QStringLiteral("[0-9A-Za-z_>:.,\\[\\]]*");
     style.hintForDataType = HintFor;
+    // Stations are those of the PLC list the project loaded last.
+    style.check = [](const QString& text, int dataType) {
+        return clx::CheckAddress(text, dataType, [](int station) { return LoadedAttributes().Contains(station); });
+    };
     return style;
 }
 
@@ -158,3 +164,8 @@ VX_DRIVER_EXPORT int ResetReBuildIndexes(void)
 }
 
 VX_DEFINE_LINE_ADDRESS_UI(AddressStyle())
+
+VX_DRIVER_EXPORT const char* GetAddressHelp(void)
+{
+    return clx::AddressHelpPage();
+}

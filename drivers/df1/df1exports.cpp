@@ -2,6 +2,8 @@
 #include "common/atrfile.h"
 #include "common/drivertext.h"
 #include "common/lineaddressui.h"
+#include "df1/df1addresscheck.h"
+#include "df1/df1addresshelp.h"
 #include "df1/df1drivercalls.h"
 #include "df1/df1identity.h"
 #include "df1/df1mapdata.h"
@@ -52,6 +54,7 @@ vxdriver::AddressUiStyle AddressStyle()
     style.allowedPattern = QStringLiteral("[A-Za-z0-9:/. ]*");
     style.maxLength = 16;
     style.hintForDataType = HintForDataType;
+    style.check = [](const QString& text, int dataType) { return vxdf1::CheckAddress(text, dataType); };
     return style;
 }
 
@@ -159,3 +162,8 @@ VX_DRIVER_EXPORT int ResetReBuildIndexes()
 }
 
 VX_DEFINE_LINE_ADDRESS_UI(AddressStyle())
+
+VX_DRIVER_EXPORT const char* GetAddressHelp()
+{
+    return vxdf1::AddressHelpPage();
+}

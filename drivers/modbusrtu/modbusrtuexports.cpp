@@ -2,6 +2,8 @@
 #include "common/atrfile.h"
 #include "common/drivertext.h"
 #include "common/lineaddressui.h"
+#include "modbusrtu/modbusaddresscheck.h"
+#include "modbusrtu/modbusaddresshelp.h"
 #include "modbusrtu/modbusdrivercalls.h"
 #include "modbusrtu/modbusidentity.h"
 #include "modbusrtu/modbusmapdata.h"
@@ -51,6 +53,7 @@ vxdriver::AddressUiStyle AddressStyle()
     style.allowedPattern = QStringLiteral("[0-9.]*");
     style.maxLength = 9;
     style.hintForDataType = HintForDataType;
+    style.check = [](const QString& text, int dataType) { return vxmodbus::CheckAddress(text, dataType); };
     return style;
 }
 
@@ -158,3 +161,8 @@ VX_DRIVER_EXPORT int ResetReBuildIndexes()
 }
 
 VX_DEFINE_LINE_ADDRESS_UI(AddressStyle())
+
+VX_DRIVER_EXPORT const char* GetAddressHelp()
+{
+    return vxmodbus::AddressHelpPage();
+}

@@ -6,6 +6,8 @@
 #include "common/drivertext.h"
 #include "common/ipv4address.h"
 #include "common/lineaddressui.h"
+#include "qzether/qzaddresscheck.h"
+#include "qzether/qzaddresshelp.h"
 #include "qzether/qzattributes.h"
 #include "qzether/qzdriverinfo.h"
 #include "qzether/qzdrivercalls.h"
@@ -100,6 +102,15 @@ vxdriver::AddressUiStyle AddressStyle()
     style.allowedPattern = QStringLiteral("[0-9:.]*");
     style.maxLength = 16;
     style.hintForDataType = HintFor;
+    // Nodes are those of the card last seen; before any, every node passes.
+    style.check = [](const QString& text, int dataType) {
+        const std::optional<qz::QzConfiguration>& known = KnownConfiguration();
+        if (!known)
+            return qz::CheckAddress(text, dataType);
+        return qz::CheckAddress(
+            text, dataType, [&known](int id) { return known->Find(id) != nullptr; },
+            known->Nodes().empty() ? 0 : known->Nodes().front().nodeId);
+    };
     return style;
 }
 
@@ -233,3 +244,8 @@ VX_DRIVER_EXPORT int CommitToPanel(const char* projectContext)
 }
 
 VX_DEFINE_LINE_ADDRESS_UI(AddressStyle())
+
+VX_DRIVER_EXPORT const char* GetAddressHelp(void)
+{
+    return qz::AddressHelpPage();
+}
