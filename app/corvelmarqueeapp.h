@@ -160,6 +160,11 @@ public:
     void SetEthernetPort(std::uint32_t port) { m_ethernetPort = port; }
     const ModemOptions& Modem() const { return m_modem; }
 
+    // "Show PLC Help" of the Edit menu: while on, the tag entry dialog shows
+    // the PLC help beside it. Kept for the run only.
+    bool ShowPlcHelp() const { return m_showPlcHelp; }
+    void SetShowPlcHelp(bool show) { m_showPlcHelp = show; }
+
     // Window.
     bool IsFirstRun() const { return m_firstRun; }
     const WindowPlacement& StoredWindowPlacement() const { return m_windowPlacement; }
@@ -272,6 +277,7 @@ private:
     QString m_serialPortName;
     std::uint16_t m_groupAndUnit = kDefaultGroupAndUnit;
     bool m_ethernetConfigured = false;
+    bool m_showPlcHelp = false;
     std::array<std::uint8_t, 4> m_ethernetAddress{192, 168, 0, 1};
     std::uint32_t m_ethernetPort = 10001;
     ModemOptions m_modem;

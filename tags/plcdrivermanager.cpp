@@ -467,6 +467,17 @@ QString CPlcDriverManager::HelpText(int plc) const
     return driver ? driver->helpText : QString();
 }
 
+QString CPlcDriverManager::AddressHelp(int plc) const
+{
+    if (const auto page = Export<PFN_GetAddressHelp>(plc, "GetAddressHelp")) {
+        const char* text = page();
+        // A page is longer than the details' help field, but still bounded.
+        if (text != nullptr && text[0] != '\0')
+            return QString::fromUtf8(text, qsizetype(strnlen(text, VX_PLC_HELP_MAX * 64)));
+    }
+    return {};
+}
+
 QString CPlcDriverManager::DriverFilePath(int plc, const QString& folder) const
 {
     const PLC_DLL_LIST* driver = Driver(plc);

@@ -2,6 +2,7 @@
 // checks ask the QZEther context the editor passes in which nodes exist.
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 
 #include "common/drivertext.h"
 #include "common/ipv4address.h"
@@ -126,9 +127,20 @@ VX_DRIVER_EXPORT int PlcDetails(PlcDriverDetails* details)
     return vxdriver::FillDetails(details, qz::kIdentity);
 }
 
+// The card's node table as last seen, one node a line.
 VX_DRIVER_EXPORT const char* GetAttrString(void)
 {
-    return qz::kIdentity.stem;
+    static QByteArray text;
+    QStringList lines{QStringLiteral("QZEther nodes (node: IP address:port, unit):")};
+    const qz::QzConfiguration configuration = KnownConfiguration().value_or(qz::QzConfiguration::Defaults());
+    for (const qz::QzNode& node : configuration.Nodes())
+        lines << QStringLiteral("%1: %2:%3, unit %4")
+                     .arg(node.nodeId)
+                     .arg(vxdriver::Ipv4Text(node.ipv4))
+                     .arg(node.port)
+                     .arg(node.unitId);
+    text = lines.join(u'\n').toUtf8();
+    return text.constData();
 }
 
 // The project's node table is kept once it has one: an intact file of this

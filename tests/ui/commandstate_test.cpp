@@ -153,7 +153,7 @@ TEST(CommandState, CommandsWithoutTheirDialogStayDisabled)
     const std::set<MainCommand> working = {
         C::OpenProject,      C::CloseProject, C::SaveProject,      C::CopyProjectAs, C::Exit,
         C::ToolBar,          C::StatusBar,    C::TagNameAsAddress, C::ComConfiguration, C::SelectPlc,
-        C::HelpTopics,       C::About,        C::UpgradeSlaveFirmware,
+        C::HelpTopics,       C::About,        C::UpgradeSlaveFirmware, C::ShowPlcHelp,
     };
     MainCommandContext everything = Online();
     everything.marqueeHasFlash = everything.plc1HasHelp = everything.canSelectPlc = true;
