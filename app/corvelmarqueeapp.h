@@ -61,6 +61,9 @@ struct StartDialogResult {
     // The PLCs chosen for a new project; {0, 0}: none.
     PlcIdentifier plc1{0, 0};
     PlcIdentifier plc2{0, 0};
+    // The Think-n-Do map file named for a Think-n-Do PLC; empty otherwise. The
+    // project files have no place for it, so it lives only here.
+    QString thinkNDoMapFile;
 };
 
 // Group in the top 4 bits, unit in the low 12; 0 is a broadcast nobody answers.
