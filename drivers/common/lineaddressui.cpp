@@ -120,9 +120,10 @@ void* AddressUiInit(void* parentWidget, const AddressUiStyle& style)
     label->setBuddy(ui.edit);
     ui.status = new QLabel(ui.group);
     ui.status->setObjectName(QStringLiteral("plcAddressStatus"));
-    ui.status->setWordWrap(true);
+    // One line that the window widens for: a wrapped label would be cut off
+    // in a dialog laid out before the reason was known.
+    ui.status->setWordWrap(false);
     ui.status->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    ui.status->setMinimumWidth(ui.status->fontMetrics().averageCharWidth() * 24);
     row->addWidget(label);
     row->addWidget(ui.edit, 2);
     row->addWidget(ui.status, 3);

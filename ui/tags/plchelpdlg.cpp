@@ -18,7 +18,7 @@ CPLCHelpDlg::CPLCHelpDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
     setObjectName(QStringLiteral("plcHelpDlg"));
     // Wide enough for the address tables without a scroll bar at the usual font.
     const QFontMetrics metrics = fontMetrics();
-    resize(metrics.averageCharWidth() * 96, metrics.height() * 40);
+    resize(metrics.averageCharWidth() * 110, metrics.height() * 46);
 }
 
 CPLCHelpDlg::~CPLCHelpDlg() = default;
