@@ -1,5 +1,9 @@
 // The PLC help window: what each driver tells, and where the window goes.
+#include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -92,6 +96,24 @@ TEST(PlcHelp, EachDriverShowsItsAddressSyntaxAndItsAttributes)
         ClosePlcHelp(&parent);
         EXPECT_FALSE(help->isVisible());
     }
+}
+
+TEST(PlcHelp, TabLeavesTheTextsForTheCloseButton)
+{
+    CPLCHelpDlg help;
+    help.SetHelp(1, QStringLiteral("Modbus RTU"), QStringLiteral("## Addresses"), true, QStringLiteral("Slave 1"));
+    help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    auto* page = help.findChild<QTextBrowser*>(QStringLiteral("addressHelp"));
+    auto* attributes = help.findChild<QPlainTextEdit*>(QStringLiteral("attributeText"));
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), attributes);
+    QTest::keyClick(attributes, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(),
+              help.findChild<QDialogButtonBox*>(QStringLiteral("buttons"))->button(QDialogButtonBox::Close));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(help.isVisible());
 }
 
 TEST(PlcHelp, APlcWithoutDriverHasNoHelpWindow)
