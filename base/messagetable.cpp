@@ -412,6 +412,16 @@ constexpr MessageTableEntry kMessages[] = {
     {IDS_FIND_REPLACED_SOME_TOO_LONG, "%d occurrence(s) replaced.\n%d text(s) were left unchanged: they would exceed 200 characters including the embed commands."},
     {IDS_FIND_REPLACE_TEXT_NOT_STORABLE, "The replace text may hold only characters that a message shows: no line ends or control characters."},
     {IDS_FIND_REPLACE_TOO_LONG, "Message #%d was not changed: its text would exceed 200 characters including the embed commands."},
+
+    // PLC communication set-up
+    {IDS_PLC_COM_SETUP_TAGS_INVALID, "With the new communication set-up of %s these tags no longer have a valid address:\n\n%s\n\nPress OK to make them internal tags, or Cancel to keep the set-up as it was."},
+    {IDS_PLC_COM_SETUP_NOT_RESTORED, "The previous communication set-up could not be put back: unable to write %s."},
+    {IDS_PLC_COM_SETUP_NOT_WRITTEN, "The communication set-up made before the project was opened could not be written to %s; the project keeps its previous set-up."},
+    // Message preview
+    {IDS_PREVIEW_RENDER_FAILED, "Message #%d cannot be rendered: %s"},
+    // Message editor
+    {IDS_SELECT_EMBEDDED_TAG, "Select a tag for the embedded data."},
+    {IDS_LIMIT_NOT_VALID_FOR_TAG_TYPE, "%s is not valid with the data type of the Message Tag.\nIt must be between %s and %s."},
     {IDS_WORD_POWERUP_MESSAGE, "Powerup Message"},
 };
 

@@ -1,7 +1,9 @@
 // The editor as a user meets it, offscreen: from the start of the application
 // object to the start-up dialog on screen (goal: under 400 ms), and from the
 // dialog's OK on a project at its limits — 65000 messages, 500 power-up
-// messages, 30000 tags — to both lists filled and painted (goal: under 500 ms).
+// messages, 30000 tags — to both lists filled and painted (goal: under 500 ms);
+// and in that project, the message editor from its opening on a message to
+// its pages filled and painted (goal: under 100 ms).
 // The process's own start (loading the program and Qt) comes before either.
 #include <QApplication>
 #include <QDialog>
@@ -19,6 +21,7 @@
 #include "ui/main/kldproview.h"
 #include "ui/main/mainframe.h"
 #include "ui/messages/kldpromsglistctrl.h"
+#include "ui/messages/sheetalarmdetails.h"
 
 namespace {
 
@@ -124,5 +127,36 @@ void BM_OpenLargeProjectIntoLists(benchmark::State& state)
     app.SetShell(nullptr);
 }
 BENCHMARK(BM_OpenLargeProjectIntoLists)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenMessageEditorInLargeProject(benchmark::State& state)
+{
+    LargeProject project;
+    CCorvelMarqueeApp& app = project.App();
+    if (!project.Ready() || !app.OpenProjectFile(project.SinglePath()) ||
+        app.Messages().Count() != kLargeProjectMessages) {
+        state.SkipWithError("could not open the project");
+        return;
+    }
+    for (auto _ : state) {
+        CSheetAlarmDetails sheet(app, false);
+        sheet.OpenFor(kLargeProjectMessages / 2);
+        sheet.resize(sheet.sizeHint());
+        sheet.show();
+        sheet.repaint();
+        // The text page is what the user looks at next.
+        sheet.Tabs().setCurrentIndex(1);
+        sheet.repaint();
+        if (sheet.IsAdding()) {
+            state.SkipWithError("the editor did not find the message");
+            break;
+        }
+        state.PauseTiming();
+        sheet.hide();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    app.CloseProject();
+}
+BENCHMARK(BM_OpenMessageEditorInLargeProject)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

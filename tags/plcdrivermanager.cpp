@@ -501,7 +501,21 @@ bool CPlcDriverManager::LaunchConfiguration(int plc)
     if (configurationLibrary && !EnsureConfigurationLibrary())
         return false;
     const int kind = plc == 2 ? 1 : configurationLibrary ? 2 : 3;
-    return launch(m_qzEther.Context(), kind, Utf8Path(ConfigurationPath()).constData()) != 0;
+    // The other drivers keep their settings in the PLC's own attribute file.
+    const QString path = configurationLibrary ? ConfigurationPath() : AtrPath(plc);
+    if (path.isEmpty())
+        return false;
+    if (!launch(m_qzEther.Context(), kind, Utf8Path(path).constData()))
+        return false;
+    // The driver loads the settings just made, and a configuration-library
+    // driver writes its edited table into the attribute file.
+    if (configurationLibrary) {
+        m_configurationInitialized = true;
+        CreateAtrFileWithDefaultAttributes(plc);
+    }
+    if (const auto initialize = Export<PFN_InitializeGlobalAttributeValues>(plc, "InitializeGlobalAttributeValues"))
+        initialize(Utf8Path(AtrPath(plc)).constData());
+    return true;
 }
 
 bool CPlcDriverManager::CommitToPanel(int plc)

@@ -124,7 +124,11 @@ public:
     QString DriverFilePath(int plc, const QString& folder) const;
     // Whether the driver of plc keeps tags made for the given identifiers.
     bool IsDriverCompatible(int plc, PlcIdentifier from) const;
-    // The driver's configuration dialog; false when it has none.
+    // The driver's configuration dialog (LaunchObject) on "Temp.cfg" for a
+    // configuration-library driver, else on the PLC's attribute file; true when
+    // the user accepted new settings, which the driver has then loaded (and a
+    // configuration-library driver written into the attribute file). False when
+    // it has none, or on Cancel. The tags are CPlcComSetup's to check.
     bool LaunchConfiguration(int plc);
     bool CommitToPanel(int plc);
 

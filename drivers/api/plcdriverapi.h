@@ -173,8 +173,12 @@ typedef void (*PFN_PLCAddressUI_SetFocus)(void);
 typedef void (*PFN_PLCAddressUI_Exit)(void);
 
 /* ---- Configuration library (QZEther) ----------------------------------- */
-/* launchKind: 1 for PLC 2, else 2 for a configuration-library driver and 3
- * for others. configPath: the project's "Temp.cfg". */
+/* Opens the driver's communication set-up window (modal) and returns non-zero
+ * when the user accepted it and the settings were written; 0 on Cancel or
+ * failure, the files then untouched. launchKind: 1 for PLC 2, else 2 for a
+ * configuration-library driver and 3 for others. configPath: the project's
+ * "Temp.cfg" for configuration-library drivers; for the others the PLC's
+ * attribute file (".atr" / ".ats"), which holds their settings. */
 typedef int (*PFN_LaunchObject)(void* context, int launchKind, const char* configPath);
 /* projectContext: the configuration file path the driver commits from. */
 typedef int (*PFN_CommitToPanel)(const char* projectContext);

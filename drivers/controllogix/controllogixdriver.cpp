@@ -4,12 +4,14 @@
 
 #include "common/drivertext.h"
 #include "common/lineaddressui.h"
+#include "common/setupdialog.h"
 #include "controllogix/clxaddresscheck.h"
 #include "controllogix/clxaddresshelp.h"
 #include "controllogix/clxattributes.h"
-#include "controllogix/clxdriverinfo.h"
 #include "controllogix/clxdrivercalls.h"
+#include "controllogix/clxdriverinfo.h"
 #include "controllogix/clxmapdata.h"
+#include "controllogix/clxsetupdialog.h"
 #include "controllogix/clxtagrecord.h"
 
 namespace {
@@ -168,4 +170,22 @@ VX_DEFINE_LINE_ADDRESS_UI(AddressStyle())
 VX_DRIVER_EXPORT const char* GetAddressHelp(void)
 {
     return clx::AddressHelpPage();
+}
+
+// The set-up window edits the attribute file the editor names (configPath for
+// a driver of this kind); it is rewritten, whole, only on OK. Tags on a
+// station removed here are the editor's to deal with: it sees the tags.
+VX_DRIVER_EXPORT int LaunchObject(void*, int, const char* configPath)
+{
+    if (configPath == nullptr || !vxdriver::CanShowWindows())
+        return 0;
+    const QString path = PathOf(configPath);
+    const std::optional<clx::ClxAttributes> edited =
+        clx::EditStations(clx::ClxAttributes::Read(path).value_or(clx::ClxAttributes::Defaults()),
+                          [&path](const clx::ClxAttributes& stations) { return stations.Write(path); },
+                          vxdriver::DialogParent());
+    if (!edited)
+        return 0;
+    LoadedAttributes() = *edited;
+    return 1;
 }

@@ -2,12 +2,14 @@
 #include "common/atrfile.h"
 #include "common/drivertext.h"
 #include "common/lineaddressui.h"
+#include "common/setupdialog.h"
 #include "df1/df1addresscheck.h"
 #include "df1/df1addresshelp.h"
 #include "df1/df1drivercalls.h"
 #include "df1/df1identity.h"
 #include "df1/df1mapdata.h"
 #include "df1/df1settings.h"
+#include "df1/df1setupdialog.h"
 #include "drivers/api/plcdriverapi.h"
 
 namespace {
@@ -166,4 +168,21 @@ VX_DEFINE_LINE_ADDRESS_UI(AddressStyle())
 VX_DRIVER_EXPORT const char* GetAddressHelp()
 {
     return vxdf1::AddressHelpPage();
+}
+
+// The set-up window edits the attribute file the editor names (configPath for
+// a driver of this kind); it is rewritten, whole, only on OK.
+VX_DRIVER_EXPORT int LaunchObject(void*, int, const char* configPath)
+{
+    if (configPath == nullptr || !vxdriver::CanShowWindows())
+        return 0;
+    const QString path = vxdriver::TextOf(configPath, kPathMax);
+    const std::optional<vxdf1::Df1Settings> edited = vxdf1::EditSettings(
+        vxdf1::ReadSettingsFile(path).value_or(vxdf1::Df1Settings{}),
+        [&path](const vxdf1::Df1Settings& settings) { return vxdf1::WriteSettingsFile(path, settings); },
+        vxdriver::DialogParent());
+    if (!edited)
+        return 0;
+    CurrentSettings() = *edited;
+    return 1;
 }

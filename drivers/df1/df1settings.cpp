@@ -18,12 +18,16 @@ QByteArray SettingsBody(const Df1Settings& settings)
     AppendU16(body, settings.timeoutMs);
     AppendU16(body, settings.pollIntervalMs);
     body.append(char(settings.retries));
+    body.append(char(settings.marqueeNode));
     return body;
 }
 
 std::optional<Df1Settings> ParseSettingsBody(const QByteArray& body)
 {
-    if (body.size() != kSettingsBodySize || std::uint8_t(body[0]) != kSettingsBodyVersion)
+    const std::uint8_t version = body.isEmpty() ? 0 : std::uint8_t(body[0]);
+    const bool current = version == kSettingsBodyVersion && body.size() == kSettingsBodySize;
+    const bool first = version == kSettingsBodyVersionV1 && body.size() == kSettingsBodySizeV1;
+    if (!current && !first)
         return std::nullopt;
     Df1Settings settings;
     settings.stationAddress = std::uint8_t(body[1]);
@@ -34,11 +38,14 @@ std::optional<Df1Settings> ParseSettingsBody(const QByteArray& body)
     settings.timeoutMs = U16At(body, 9);
     settings.pollIntervalMs = U16At(body, 11);
     settings.retries = std::uint8_t(body[13]);
+    // A first-version file had no place for the marquee's node: one the processor does not use.
+    settings.marqueeNode = current ? std::uint8_t(body[14]) : std::uint8_t(settings.stationAddress == 0 ? 1 : 0);
     const bool valid = settings.stationAddress <= 254
         && vxdriver::IsStandardBaudRate(settings.baudRate)
         && parity <= std::uint8_t(Parity::Even) && errorCheck <= std::uint8_t(ErrorCheck::Crc)
         && duplex <= std::uint8_t(Duplex::Half) && vxdriver::InRange(settings.timeoutMs, 50, 10000)
-        && vxdriver::InRange(settings.pollIntervalMs, 10, 60000) && settings.retries <= 10;
+        && vxdriver::InRange(settings.pollIntervalMs, 10, 60000) && settings.retries <= 10
+        && settings.marqueeNode <= 254;
     if (!valid)
         return std::nullopt;
     settings.parity = Parity(parity);

@@ -2,13 +2,15 @@
 #include "common/atrfile.h"
 #include "common/drivertext.h"
 #include "common/lineaddressui.h"
+#include "common/setupdialog.h"
+#include "drivers/api/plcdriverapi.h"
 #include "modbusrtu/modbusaddresscheck.h"
 #include "modbusrtu/modbusaddresshelp.h"
 #include "modbusrtu/modbusdrivercalls.h"
 #include "modbusrtu/modbusidentity.h"
 #include "modbusrtu/modbusmapdata.h"
 #include "modbusrtu/modbussettings.h"
-#include "drivers/api/plcdriverapi.h"
+#include "modbusrtu/modbussetupdialog.h"
 
 namespace {
 
@@ -165,4 +167,21 @@ VX_DEFINE_LINE_ADDRESS_UI(AddressStyle())
 VX_DRIVER_EXPORT const char* GetAddressHelp()
 {
     return vxmodbus::AddressHelpPage();
+}
+
+// The set-up window edits the attribute file the editor names (configPath for
+// a driver of this kind); it is rewritten, whole, only on OK.
+VX_DRIVER_EXPORT int LaunchObject(void*, int, const char* configPath)
+{
+    if (configPath == nullptr || !vxdriver::CanShowWindows())
+        return 0;
+    const QString path = vxdriver::TextOf(configPath, kPathMax);
+    const std::optional<vxmodbus::ModbusSettings> edited = vxmodbus::EditSettings(
+        vxmodbus::ReadSettingsFile(path).value_or(vxmodbus::ModbusSettings{}),
+        [&path](const vxmodbus::ModbusSettings& settings) { return vxmodbus::WriteSettingsFile(path, settings); },
+        vxdriver::DialogParent());
+    if (!edited)
+        return 0;
+    CurrentSettings() = *edited;
+    return 1;
 }

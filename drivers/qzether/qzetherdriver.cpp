@@ -1,17 +1,17 @@
 // The QZEther Modbus TCP plug-in: a configuration-library driver. Its address
 // checks ask the QZEther context the editor passes in which nodes exist.
-#include <QApplication>
 #include <QString>
 #include <QStringList>
 
 #include "common/drivertext.h"
 #include "common/ipv4address.h"
 #include "common/lineaddressui.h"
+#include "common/setupdialog.h"
 #include "qzether/qzaddresscheck.h"
 #include "qzether/qzaddresshelp.h"
 #include "qzether/qzattributes.h"
-#include "qzether/qzdriverinfo.h"
 #include "qzether/qzdrivercalls.h"
+#include "qzether/qzdriverinfo.h"
 #include "qzether/qzetherapi.h"
 #include "qzether/qzmapdata.h"
 #include "qzether/qznodedialog.h"
@@ -235,15 +235,17 @@ VX_DRIVER_EXPORT int InitializeQZEtherWithConfData(const char* configPath, void*
 
 VX_DRIVER_EXPORT int LaunchObject(void* context, int, const char* configPath)
 {
-    if (context == nullptr || configPath == nullptr || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (context == nullptr || configPath == nullptr || !vxdriver::CanShowWindows())
         return 0;
     if (!QZEther_IsInitialized(context) && !QZEther_LoadConfiguration(context, configPath))
         return 0;
     const std::optional<qz::QzConfiguration> current = ConfigurationIn(context);
-    qz::QzNodeDialog dialog(current.value_or(qz::QzConfiguration::Defaults()), QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted)
-        return 0;
-    if (!dialog.Configuration().Write(PathOf(configPath)) || !QZEther_LoadConfiguration(context, configPath))
+    const QString path = PathOf(configPath);
+    const std::optional<qz::QzConfiguration> edited =
+        qz::EditNodes(current.value_or(qz::QzConfiguration::Defaults()),
+                      [&path](const qz::QzConfiguration& nodes) { return nodes.Write(path); },
+                      vxdriver::DialogParent());
+    if (!edited || !QZEther_LoadConfiguration(context, configPath))
         return 0;
     Remember(context);
     NodesEditedByUser() = true;

@@ -1,29 +1,19 @@
 #pragma once
 
-#include <QDialog>
+#include <functional>
+#include <optional>
 
 #include "qzether/qzconfiguration.h"
 
-class QTableWidget;
+class QWidget;
 
-// A modal table of the card's nodes (id, IPv4, port, unit) that the user can
-// edit; OK is taken only when every row is a valid, distinct node.
 namespace qz {
 
-class QzNodeDialog : public QDialog {
-public:
-    explicit QzNodeDialog(const QzConfiguration& configuration, QWidget* parent = nullptr);
-
-    // The table as accepted with OK.
-    const QzConfiguration& Configuration() const { return m_configuration; }
-
-private:
-    void AddRow(const QzNode& node);
-    void TryAccept();
-    std::optional<QzConfiguration> TableConfiguration() const;
-
-    QTableWidget* m_table = nullptr;
-    QzConfiguration m_configuration;
-};
+// The QZEther communication set-up window: the table of the card's nodes
+// (node id, IP address, port, unit id), in the look of the other drivers'
+// station tables. The nodes accepted with OK, none when cancelled.
+// save stores what OK accepts; the window stays open when it cannot.
+std::optional<QzConfiguration> EditNodes(const QzConfiguration& configuration,
+                                         const std::function<bool(const QzConfiguration&)>& save, QWidget* parent);
 
 }  // namespace qz

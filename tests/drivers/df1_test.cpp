@@ -343,12 +343,41 @@ TEST(Df1Settings, BodyBytesFollowTheDocumentedLayout)
     settings.timeoutMs = 2000;
     settings.pollIntervalMs = 100;
     settings.retries = 0;
-    const QByteArray expected("\x01\x05\x80\x25\x00\x00\x02\x00\x01\xD0\x07\x64\x00\x00", 14);
+    settings.marqueeNode = 7;
+    const QByteArray expected("\x02\x05\x80\x25\x00\x00\x02\x00\x01\xD0\x07\x64\x00\x00\x07", 15);
     EXPECT_EQ(SettingsBody(settings), expected);
     EXPECT_EQ(ParseSettingsBody(expected), settings);
 
-    const QByteArray defaults("\x01\x01\x00\x4B\x00\x00\x00\x01\x00\xE8\x03\xF4\x01\x03", 14);
+    const QByteArray defaults("\x02\x01\x00\x4B\x00\x00\x00\x01\x00\xE8\x03\xF4\x01\x03\x00", 15);
     EXPECT_EQ(SettingsBody(Df1Settings{}), defaults);
+}
+
+// Files written before the body had the marquee's node stay readable; the
+// node they get is one the processor does not use.
+TEST(Df1Settings, FirstVersionBodiesAreStillRead)
+{
+    struct Case {
+        QByteArray body;
+        int station;
+        int marqueeNode;
+    };
+    const Case cases[] = {
+        {QByteArray("\x01\x05\x80\x25\x00\x00\x02\x00\x01\xD0\x07\x64\x00\x00", 14), 5, 0},
+        {QByteArray("\x01\x00\x00\x4B\x00\x00\x00\x01\x00\xE8\x03\xF4\x01\x03", 14), 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station);
+        const std::optional<Df1Settings> settings = ParseSettingsBody(c.body);
+        ASSERT_TRUE(settings);
+        EXPECT_EQ(settings->stationAddress, c.station);
+        EXPECT_EQ(settings->marqueeNode, c.marqueeNode);
+        EXPECT_EQ(settings->baudRate, c.station == 5 ? 9600u : 19200u);
+        // Written again, it is a second-version body.
+        EXPECT_EQ(SettingsBody(*settings), QByteArray(c.body).replace(0, 1, "\x02") + char(c.marqueeNode));
+    }
+    // A first-version size with the second version's number, and the reverse, are no body of ours.
+    EXPECT_FALSE(ParseSettingsBody(QByteArray(cases[0].body).replace(0, 1, "\x02")));
+    EXPECT_FALSE(ParseSettingsBody(QByteArray(cases[0].body) + '\0'));
 }
 
 TEST(Df1Settings, BodiesOutOfRangeAreRefused)
@@ -363,6 +392,7 @@ TEST(Df1Settings, BodiesOutOfRangeAreRefused)
         {0, 0, "version"},          {1, char(255), "station 255"}, {3, 0x4C, "baud 19456"},
         {6, 3, "parity"},           {7, 2, "error check"},         {8, 2, "duplex"},
         {10, 0x28, "timeout 10472"}, {12, char(0xF0), "poll 61684"}, {13, 11, "retries"},
+        {14, char(255), "marquee node 255"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -371,6 +401,7 @@ TEST(Df1Settings, BodiesOutOfRangeAreRefused)
         EXPECT_FALSE(ParseSettingsBody(body));
     }
     EXPECT_FALSE(ParseSettingsBody(good.left(13)));
+    EXPECT_FALSE(ParseSettingsBody(good.left(14)));
     EXPECT_FALSE(ParseSettingsBody(good + '\0'));
 }
 

@@ -154,6 +154,10 @@ TEST(CommandState, CommandsWithoutTheirDialogStayDisabled)
         C::OpenProject,      C::CloseProject, C::SaveProject,      C::CopyProjectAs, C::Exit,
         C::ToolBar,          C::StatusBar,    C::TagNameAsAddress, C::ComConfiguration, C::SelectPlc,
         C::HelpTopics,       C::About,        C::UpgradeSlaveFirmware, C::ShowPlcHelp,
+        // The text formatting commands go to the message editor.
+        C::ColourRed, C::ColourGreen, C::ColourYellow, C::Height2Inch, C::Height4Inch, C::Height6Inch, C::Height8Inch,
+        C::Height8InchNarrow, C::Blink, C::FieldHour, C::FieldHourMinute, C::FieldHourMinuteSecond, C::FieldDay,
+        C::FieldDayMonth, C::FieldDayMonthYear,
     };
     MainCommandContext everything = Online();
     everything.marqueeHasFlash = everything.plc1HasHelp = everything.canSelectPlc = true;

@@ -10,6 +10,7 @@
 #include "exprcommand.h"
 #include "marqueecommand.h"
 #include "messagescommand.h"
+#include "rendercommand.h"
 #include "plccommand.h"
 #include "projectcommand.h"
 #include "tagscommand.h"
@@ -30,6 +31,10 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "  messages dump FILE.mad|FILE.mmd [--tags FILE.mtd] [--records]\n"
                 "               print a message file, one message a line; --tags names the\n"
                 "               trigger and embedded tags, --records adds each marquee record\n"
+                "  messages render FILE.vlx NUMBER [--power-up] [--inactive] --out FILE.png\n"
+                "               draw a message's text block as the sign's LEDs: (block width\n"
+                "               x 24) by (block height x 32) pixels; embedded tags show their\n"
+                "               initial values\n"
                 "  expr compile \"EXPRESSION\" --project FILE.vlx [--write-tag NAME]\n"
                 "               check and compile an expression against a project's tags;\n"
                 "               [name] writes a tag name with spaces or operators\n"
@@ -118,6 +123,8 @@ int main(int argc, char** argv)
         return RunPlcCommand(app, arguments.mid(1));
     if (command == QLatin1String("project"))
         return RunProjectCommand(app, arguments.mid(1));
+    if (command == QLatin1String("messages") && arguments.value(1) == QLatin1String("render"))
+        return RunMessagesRenderCommand(app, arguments.mid(2));
     if (command == QLatin1String("messages"))
         return RunMessagesCommand(arguments.mid(1));
     if (command == QLatin1String("tags"))

@@ -13,7 +13,9 @@
 #include "ui/main/maincommandhandler.h"
 #include "ui/main/mainframe.h"
 #include "ui/main/splashwnd.h"
+#include "ui/messages/dlgmsgpreview.h"
 #include "ui/messages/kldpromsglistctrl.h"
+#include "ui/messages/runmessageeditor.h"
 
 namespace {
 
@@ -57,7 +59,13 @@ bool CEditorShell::CreateMainWindow(bool showSplash)
             m_app.UpdateTitle();
             m_frame->UpdateCommands();
         });
+        // Message Preview... of either list opens the preview of its message.
+        const bool powerUp = list == &m_frame->View().PowerUpList();
+        QObject::connect(list, &CKLDProMsgListCtrl::previewMessageRequested, m_frame.get(), [this, powerUp](int number) {
+            ShowMessagePreview(m_app, m_frame.get(), number, powerUp);
+        });
     }
+    ConnectMessageEditor();
     m_frame->View().ApplyColumnWidths(m_app.ColumnWidths());
     m_frame->View().ShowTotals(0, m_app.Panel().ModelName(m_app.DeviceType()));
     if (showSplash) {
@@ -66,6 +74,21 @@ bool CEditorShell::CreateMainWindow(bool showSplash)
         m_splash->Start();
     }
     return true;
+}
+
+// The lists' "Add Message..." and "Properties..." (and a click on a row) open the message editor.
+void CEditorShell::ConnectMessageEditor()
+{
+    const auto connectList = [this](CKLDProMsgListCtrl& list, bool powerUp) {
+        QObject::connect(&list, &CKLDProMsgListCtrl::addMessageRequested, m_frame.get(), [this, powerUp] {
+            RunMessageEditor(m_app, m_frame.get(), std::nullopt, powerUp);
+        });
+        QObject::connect(&list, &CKLDProMsgListCtrl::openMessageRequested, m_frame.get(), [this, powerUp](int number) {
+            RunMessageEditor(m_app, m_frame.get(), number, powerUp);
+        });
+    };
+    connectList(m_frame->View().MessageList(), false);
+    connectList(m_frame->View().PowerUpList(), true);
 }
 
 void CEditorShell::ShowMainWindow(const std::optional<WindowPlacement>& placement)

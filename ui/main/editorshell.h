@@ -34,6 +34,7 @@ public:
     EditorHooks& Hooks() { return m_hooks; }
 
 private:
+    void ConnectMessageEditor();
     void OnSplashClosed();
     // Runs the start-up dialog once the splash has closed and start-up is over, whichever comes last.
     void OpenWhenReady();

@@ -1,4 +1,5 @@
 #include "ui/main/maincommandhandler.h"
+#include "ui/main/textformattarget.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -39,11 +40,21 @@ MainCommandContext CMainCommandHandler::Context() const
     context.plc1Family = context.projectOpen ? PlcImportFamilyOf(drivers.Identifier(1)) : PlcImportFamily::Other;
     context.canSelectPlc = bool(m_hooks.selectPlc);
     context.canConfigureCom = bool(m_hooks.comConfiguration);
+    if (const CTextFormatTarget* target = m_frame.FormatTarget()) {
+        context.colourAndSizeAllowed = target->ColourAndSizeAllowed();
+        context.blinkAndFieldAllowed = target->BlinkAndFieldAllowed();
+    }
     return context;
 }
 
 void CMainCommandHandler::Run(MainCommand id)
 {
+    // The text formatting commands belong to the message text editor that has the focus.
+    if (CommandSpec(id).menu == CommandMenu::Format) {
+        if (CTextFormatTarget* target = m_frame.FormatTarget())
+            target->ApplyFormatCommand(id);
+        return;
+    }
     switch (id) {
     case MainCommand::OpenProject:
         OpenFromStartDialog();

@@ -222,6 +222,12 @@ bool CMainFrame::IsStatusBarShown() const
     return !statusBar()->isHidden();
 }
 
+void CMainFrame::SetFormatTarget(CTextFormatTarget* target)
+{
+    m_formatTarget = target;
+    UpdateCommands();
+}
+
 void CMainFrame::UpdateCommands()
 {
     MainCommandContext context = m_contextProvider ? m_contextProvider() : MainCommandContext{};

@@ -15,6 +15,7 @@ class QToolButton;
 
 // The editor's main window: menus and tool bar built from the command table,
 // the status bar, and the message list view.
+class CTextFormatTarget;
 class CMainFrame final : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,6 +37,10 @@ public:
     void SetContextProvider(std::function<MainCommandContext()> provider) { m_contextProvider = std::move(provider); }
     // The recent projects, newest first, asked for whenever the File menu opens.
     void SetRecentFileSource(std::function<QStringList()> source);
+
+    // The message text editor the formatting commands go to; nullptr: none has the focus.
+    void SetFormatTarget(CTextFormatTarget* target);
+    CTextFormatTarget* FormatTarget() const { return m_formatTarget; }
 
     // Enables, checks and removes the commands as the application state says.
     void UpdateCommands();
@@ -70,4 +75,5 @@ private:
     std::function<void(MainCommand)> m_commandHandler;
     std::function<void(const QString&)> m_recentHandler;
     std::function<MainCommandContext()> m_contextProvider;
+    CTextFormatTarget* m_formatTarget = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "app/corvelmarqueeapp.h"
+#include "tags/plccomsetup.h"
 #include "tags/plctagconverter.h"
 #include "ui/project/backupdlg.h"
 #include "ui/project/onlinereaddlg.h"
@@ -54,12 +55,18 @@ CInitialDlg::CInitialDlg(CCorvelMarqueeApp& app, QWidget* parent)
     connect(m_ui->projectName->lineEdit(), &QLineEdit::editingFinished, this, &CInitialDlg::CommitTypedName);
     const std::pair<QRadioButton*, std::uint8_t> deviceTypes[] = {
         {m_ui->deviceCorvel, 14}, {m_ui->deviceQuorra, 208}, {m_ui->deviceQuorraV2, 210}};
-    for (const auto& [button, type] : deviceTypes) {
-        connect(button, &QRadioButton::clicked, this, [this, type] {
+    for (const auto& deviceType : deviceTypes) {
+        const std::uint8_t type = deviceType.second;
+        connect(deviceType.first, &QRadioButton::clicked, this, [this, type] {
             m_logic.SelectDeviceType(type, m_plcs->Choice());
             ShowState();
         });
     }
+
+    m_plcs->SetComSetupHandler([this](int plc) {
+        CommitTypedName();
+        m_logic.EditComSetup(plc, m_plcs->Choice());
+    });
 
     SetNameText(m_logic.Open());
     ShowState();
@@ -133,6 +140,7 @@ void CInitialDlg::ShowState()
     m_ui->projectLocation->setEnabled(offline);
     m_ui->projectLocation->setText(offline ? m_logic.Folder() : QString());
     m_plcs->SetChoiceEnabled(offline);
+    m_plcs->SetComSetupAllowed(action.has_value());
     m_ui->startDesigning->setEnabled(action.has_value());
     const std::uint8_t type = m_logic.SelectedDeviceType();
     m_ui->deviceCorvel->setChecked(type == 14);
@@ -291,6 +299,22 @@ bool OpenStartDialogChoice(CCorvelMarqueeApp& app, const StartDialogResult& resu
         const PLC_DLL_LIST* driver = change ? app.PlcCatalog().Find(*change) : nullptr;
         if (driver != nullptr)
             app.ChangeProjectPlc(plc, *driver);
+    }
+    // Set-ups made in the dialog for the PLC the project now has.
+    for (int plc : {1, 2}) {
+        const std::optional<PendingComSetup>& pending = followUp.comSetup[std::size_t(plc - 1)];
+        if (!pending || app.PlcDrivers().Identifier(plc) != pending->identifier)
+            continue;
+        switch (CPlcComSetup(app.PlcDrivers(), app.Tags()).Apply(plc, pending->attributeFile, pending->configurationFile)) {
+        case CPlcComSetup::Outcome::TagsMadeInternal:
+            app.TagsModified = true;
+            [[fallthrough]];
+        case CPlcComSetup::Outcome::Changed:
+            app.AttributesModified = true;
+            break;
+        default:
+            break;
+        }
     }
     if (followUp.tagsModified)
         app.TagsModified = true;

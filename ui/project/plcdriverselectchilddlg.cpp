@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QMenu>
 
 #include "ui_plcdriverselectchilddlg.h"
 
@@ -40,6 +41,19 @@ CPLCDriverSelectChildDlg::CPLCDriverSelectChildDlg(CPlcDriverCatalog& catalog, Q
     }
     connect(m_ui->plc2Group, &QGroupBox::toggled, this, &CPLCDriverSelectChildDlg::ChoiceChanged);
     connect(this, &CPLCDriverSelectChildDlg::ChoiceChanged, this, &CPLCDriverSelectChildDlg::UpdateMapFileState);
+    connect(this, &CPLCDriverSelectChildDlg::ChoiceChanged, this, &CPLCDriverSelectChildDlg::UpdateComSetup);
+    connect(m_ui->comSetup, &QPushButton::clicked, this, [this] {
+        if (m_ui->comSetup->menu() == nullptr)
+            RequestComSetup(1);
+    });
+    auto* plcMenu = new QMenu(m_ui->comSetup);
+    plcMenu->setObjectName(QStringLiteral("comSetupMenu"));
+    for (int plc : {1, 2}) {
+        QAction* action = plcMenu->addAction(QString());
+        action->setObjectName(QStringLiteral("comSetupPlc%1").arg(plc));
+        connect(action, &QAction::triggered, this, [this, plc] { RequestComSetup(plc); });
+    }
+    UpdateComSetup();
     connect(m_ui->mapFileBrowse, &QPushButton::clicked, this, [this] {
         const QString path =
             QFileDialog::getOpenFileName(this, tr("Think-n-Do Map file"), m_ui->mapFile->text(),
@@ -106,6 +120,39 @@ void CPLCDriverSelectChildDlg::SetChoice(const PlcChoice& choice)
         Select(2, choice.plc2);
     m_ui->mapFile->setText(choice.thinkNDoMapFile);
     UpdateMapFileState();
+    UpdateComSetup();
+}
+
+void CPLCDriverSelectChildDlg::SetComSetupHandler(std::function<void(int)> handler)
+{
+    m_comSetupHandler = std::move(handler);
+    UpdateComSetup();
+}
+
+void CPLCDriverSelectChildDlg::SetComSetupAllowed(bool allowed)
+{
+    m_comSetupAllowed = allowed;
+    UpdateComSetup();
+}
+
+void CPLCDriverSelectChildDlg::RequestComSetup(int plc)
+{
+    if (m_comSetupHandler && m_ui->comSetup->isEnabled())
+        m_comSetupHandler(plc);
+}
+
+void CPLCDriverSelectChildDlg::UpdateComSetup()
+{
+    const PlcChoice choice = Choice();
+    m_ui->comSetup->setEnabled(m_comSetupHandler && m_comSetupAllowed && choice.plc1 != PlcIdentifier{0, 0});
+    auto* plcMenu = m_ui->comSetup->findChild<QMenu*>(QStringLiteral("comSetupMenu"));
+    const bool both = choice.SecondOrNone() != PlcIdentifier{0, 0};
+    if (both) {
+        const QList<QAction*> actions = plcMenu->actions();
+        actions[0]->setText(tr("PLC &1: %1").arg(m_ui->model1->currentText()));
+        actions[1]->setText(tr("PLC &2: %1").arg(m_ui->model2->currentText()));
+    }
+    m_ui->comSetup->setMenu(both ? plcMenu : nullptr);
 }
 
 void CPLCDriverSelectChildDlg::SetChoiceEnabled(bool enabled)
@@ -140,4 +187,5 @@ void CPLCDriverSelectChildDlg::Clear()
     m_ui->plc2Group->setChecked(false);
     m_ui->mapFile->clear();
     UpdateMapFileState();
+    UpdateComSetup();
 }

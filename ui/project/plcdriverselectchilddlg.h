@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "ui/project/plcchoice.h"
@@ -27,6 +28,13 @@ public:
     // Its controls in tab order, for the dialog around it to chain.
     QList<QWidget*> TabChain() const;
 
+    // "View/Edit PLC Com Setup...": handler(plc) runs the chosen driver's
+    // set-up window. The button works only with a handler, while allowed and
+    // with a PLC chosen; with two PLCs it offers both.
+    void SetComSetupHandler(std::function<void(int plc)> handler);
+    void SetComSetupAllowed(bool allowed);
+    void RequestComSetup(int plc);
+
     QComboBox& ManufacturerList(int plc);
     QComboBox& ModelList(int plc);
 
@@ -39,8 +47,11 @@ private:
     bool ThinkNDoChosen() const;
     void UpdateMapFileState();
     void Select(int plc, PlcIdentifier identifier);
+    void UpdateComSetup();
 
     std::unique_ptr<Ui::CPLCDriverSelectChildDlg> m_ui;
     CPlcDriverChoices m_choices;
     bool m_choiceEnabled = true;
+    std::function<void(int)> m_comSetupHandler;
+    bool m_comSetupAllowed = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/project/selectplc.h"
 
 #include "app/corvelmarqueeapp.h"
+#include "tags/plccomsetup.h"
 #include "ui/project/plcchoice.h"
 #include "ui/project/plcdriverselectchilddlg.h"
 #include "ui_selectplc.h"
@@ -13,6 +14,28 @@ CSelectPLC::CSelectPLC(CCorvelMarqueeApp& app, QWidget* parent)
     m_ui->plcHolderLayout->addWidget(m_selection);
     m_selection->SetChoice(CurrentPlcChoice(app));
     m_selection->SetChoiceEnabled(app.IsProjectOpen());
+    // The set-up is the project's PLC's: only while the choice is what the project has.
+    const auto allowComSetup = [this] {
+        const PlcChoice current = CurrentPlcChoice(m_app);
+        const PlcChoice shown = m_selection->Choice();
+        m_selection->SetComSetupAllowed(m_app.IsProjectOpen() && shown.plc1 == current.plc1 &&
+                                        shown.SecondOrNone() == current.SecondOrNone());
+    };
+    m_selection->SetComSetupHandler([this](int plc) {
+        switch (CPlcComSetup(m_app.PlcDrivers(), m_app.Tags()).Run(plc)) {
+        case CPlcComSetup::Outcome::TagsMadeInternal:
+            m_app.TagsModified = true;
+            [[fallthrough]];
+        case CPlcComSetup::Outcome::Changed:
+            m_app.AttributesModified = true;
+            m_app.UpdateTitle();
+            break;
+        default:
+            break;
+        }
+    });
+    allowComSetup();
+    connect(m_selection, &CPLCDriverSelectChildDlg::ChoiceChanged, this, allowComSetup);
     connect(m_ui->buttons, &QDialogButtonBox::accepted, this, &CSelectPLC::accept);
     connect(m_ui->buttons, &QDialogButtonBox::rejected, this, &CSelectPLC::reject);
     const QList<QWidget*> chain = m_selection->TabChain();
@@ -40,6 +63,7 @@ void CSelectPLC::accept()
     }
     // What was declined shows as the project has it.
     m_selection->SetChoice(CurrentPlcChoice(m_app));
+    m_selection->SetComSetupAllowed(true);
 }
 
 bool RunSelectPlc(CCorvelMarqueeApp& app, QWidget* parent)

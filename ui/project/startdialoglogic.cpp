@@ -85,6 +85,7 @@ void CStartDialogLogic::ResetFields()
     m_selectedDeviceType = m_app.DeviceType();
     m_result = StartDialogResult();
     m_followUp = StartDialogFollowUp();
+    m_comSetup = {};
 }
 
 void CStartDialogLogic::FillNameList()
@@ -225,6 +226,9 @@ bool CStartDialogLogic::CommitName(const QString& typed)
     const bool existing = QFileInfo(path).isFile();
     const bool oldMultiFile = HasSuffix(name, kOldMainSuffix);
     std::optional<ExistingProjectPlcs> plcs;
+    // Set-ups made for another project are not this one's.
+    if (!m_path.isEmpty() && path != m_path)
+        m_comSetup = {};
     if (existing) {
         plcs = ReadExistingPlcs(path, oldMultiFile);
         if (!plcs)
@@ -336,6 +340,7 @@ void CStartDialogLogic::CommitResult(const PlcChoice& plcs)
     if (m_action == EditMode::Online) {
         m_result.mainPath = m_app.OnlineWorkingPath();
         m_result.existing = true;
+        m_followUp.comSetup = m_comSetup;
         return;
     }
     m_result.existing = m_existing;
@@ -351,6 +356,7 @@ void CStartDialogLogic::CommitResult(const PlcChoice& plcs)
     m_result.plc1 = plcs.plc1;
     m_result.plc2 = plcs.SecondOrNone();
     m_result.thinkNDoMapFile = plcs.thinkNDoMapFile;
+    m_followUp.comSetup = m_comSetup;
     // The folder of the project chosen is where the next opening starts.
     m_app.SetProjectFolder(m_folder);
     if (m_existing && m_existingPlcs) {
@@ -396,5 +402,76 @@ bool CStartDialogLogic::StartDesigning(const QString& typedName, const PlcChoice
         return false;
     }
     CommitResult(plcs);
+    return true;
+}
+
+QByteArray CStartDialogLogic::ExistingAttributeFile(int plc) const
+{
+    const ProjectFileType type = plc == 1 ? ProjectFileType::PLC1_ATTRIBUTES : ProjectFileType::PLC2_ATTRIBUTES;
+    QString mainPath;
+    QTemporaryDir scratch(m_app.TempFolder() + QStringLiteral("preview-XXXXXX"));
+    if (m_action == EditMode::Online && m_onlineRead) {
+        mainPath = m_app.OnlineWorkingPath();
+    } else if (m_existing && m_oldMultiFile) {
+        mainPath = m_path;
+    } else if (m_existing && scratch.isValid()) {
+        mainPath = scratch.filePath(QFileInfo(m_path).completeBaseName() + kOldMainSuffix);
+        if (!CDBUtils(ProjectWorkingSetLayout()).CreateProjectFilesFromSingleFileFormat(m_path, mainPath))
+            return {};
+    }
+    if (mainPath.isEmpty())
+        return {};
+    QFile file(GetProjectFileName(mainPath, type));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool CStartDialogLogic::EditComSetup(int plc, const PlcChoice& plcs)
+{
+    const PlcIdentifier id = plc == 1 ? plcs.plc1 : plcs.SecondOrNone();
+    if (!m_action || id == PlcIdentifier{0, 0})
+        return false;
+    const PLC_DLL_LIST* driver = m_app.PlcCatalog().Find(id);
+    if (driver == nullptr) {
+        ShowMessage(IDS_ERR_M15_PLC_DLL_NOT_FOUND, MessageBoxType::IconError);
+        return false;
+    }
+    // The driver works on a copy: the project itself changes only when it is
+    // opened, where the tags can be checked against the new settings.
+    QTemporaryDir scratch(m_app.TempFolder() + QStringLiteral("comsetup-XXXXXX"));
+    if (!scratch.isValid())
+        return false;
+    CPlcDriverManager drivers(m_app.PlcCatalog(), m_app.ProgramFolder());
+    drivers.SetProjectPath(scratch.filePath(QStringLiteral("comsetup") + kOldMainSuffix));
+    drivers.SetConfigurationFolder(scratch.path());
+    const std::optional<PendingComSetup>& pending = m_comSetup[std::size_t(plc - 1)];
+    const bool again = pending && pending->identifier == id;
+    const auto copy = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return bytes.isEmpty() || (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    };
+    QFile configuration(QDir(m_app.TempFolder()).filePath(QStringLiteral("Temp.cfg")));
+    const QByteArray startConfiguration = again ? pending->configurationFile
+                                          : configuration.open(QIODevice::ReadOnly) ? configuration.readAll()
+                                                                                    : QByteArray();
+    if (!copy(drivers.AtrPath(plc), again ? pending->attributeFile : ExistingAttributeFile(plc)) ||
+        !copy(drivers.ConfigurationPath(), startConfiguration))
+        return false;
+    if (!drivers.SelectPlc(plc, *driver))
+        return false;
+    drivers.PrepareAttributeFiles();
+    if (drivers.NeedsConfiguration() && !drivers.InitializeConfiguration()) {
+        ShowMessage(IDS_ERR_M17_CONFIG_DATA_INIT_FAILED, MessageBoxType::IconInformation);
+        return false;
+    }
+    if (!drivers.LaunchConfiguration(plc))
+        return false;
+    QFile made(drivers.AtrPath(plc));
+    if (!made.open(QIODevice::ReadOnly))
+        return false;
+    PendingComSetup setup{id, made.readAll(), {}};
+    QFile madeConfiguration(drivers.ConfigurationPath());
+    if (drivers.Kind(plc) == PlcDriverKind::ConfigurationLibrary && madeConfiguration.open(QIODevice::ReadOnly))
+        setup.configurationFile = madeConfiguration.readAll();
+    m_comSetup[std::size_t(plc - 1)] = setup;
     return true;
 }

@@ -18,9 +18,18 @@ struct ExistingProjectPlcs {
     std::array<int, 2> mappedPlcs{1, 1};
 };
 
+// A PLC's communication set-up made in the start-up dialog, before its
+// project is open: the files the driver wrote for it.
+struct PendingComSetup {
+    PlcIdentifier identifier{0, 0};
+    QByteArray attributeFile;
+    QByteArray configurationFile;  // "Temp.cfg" of a configuration-library driver, else empty
+};
+
 // What the start-up dialog leaves to do once the project is open: PLC
 // changes the user made to an existing project.
 struct StartDialogFollowUp {
+    std::array<std::optional<PendingComSetup>, 2> comSetup;  // per PLC, applied after the PLC changes
     std::array<bool, 2> makeTagsInternal{false, false};  // per PLC (Ethernet question answered No)
     bool deselectSecondPlc = false;                       // 335 answered Yes
     std::optional<PlcIdentifier> changePlc1;
@@ -87,6 +96,13 @@ public:
 
     void SetBackupRunner(BackupRunner runner) { m_backup = std::move(runner); }
 
+    // "View/Edit PLC Com Setup...": the driver's set-up window for plc of the
+    // PLCs chosen, on the chosen project's settings (or on what was set here
+    // before). The result is kept for the project's opening; false when there
+    // is nothing to set up, the driver is missing (M15) or the window was cancelled.
+    bool EditComSetup(int plc, const PlcChoice& plcs);
+    const std::optional<PendingComSetup>& ComSetup(int plc) const { return m_comSetup[plc == 2 ? 1 : 0]; }
+
     // "Click to Start Designing": every check and question in order; false
     // keeps the dialog open.
     bool StartDesigning(const QString& typedName, const PlcChoice& plcs);
@@ -102,6 +118,8 @@ private:
     std::optional<ExistingProjectPlcs> ReadExistingPlcs(const QString& path, bool oldMultiFile) const;
     bool DriversInstalled(const PlcChoice& plcs);
     void CommitResult(const PlcChoice& plcs);
+    // The attribute file of plc as the chosen project holds it; empty when it has none.
+    QByteArray ExistingAttributeFile(int plc) const;
 
     CCorvelMarqueeApp& m_app;
     std::optional<EditMode> m_action;
@@ -117,4 +135,5 @@ private:
     BackupRunner m_backup;
     StartDialogResult m_result;
     StartDialogFollowUp m_followUp;
+    std::array<std::optional<PendingComSetup>, 2> m_comSetup;
 };
