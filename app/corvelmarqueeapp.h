@@ -61,6 +61,9 @@ struct StartDialogResult {
     // The PLCs chosen for a new project; {0, 0}: none.
     PlcIdentifier plc1{0, 0};
     PlcIdentifier plc2{0, 0};
+    // The Think-n-Do map file named for a Think-n-Do PLC; empty otherwise. The
+    // project files have no place for it, so it lives only here.
+    QString thinkNDoMapFile;
 };
 
 // Group in the top 4 bits, unit in the low 12; 0 is a broadcast nobody answers.
@@ -159,6 +162,11 @@ public:
     std::uint32_t EthernetPort() const { return m_ethernetPort; }
     void SetEthernetPort(std::uint32_t port) { m_ethernetPort = port; }
     const ModemOptions& Modem() const { return m_modem; }
+
+    // "Show PLC Help" of the Edit menu: while on, the tag entry dialog shows
+    // the PLC help beside it. Kept for the run only.
+    bool ShowPlcHelp() const { return m_showPlcHelp; }
+    void SetShowPlcHelp(bool show) { m_showPlcHelp = show; }
 
     // Window.
     bool IsFirstRun() const { return m_firstRun; }
@@ -272,6 +280,7 @@ private:
     QString m_serialPortName;
     std::uint16_t m_groupAndUnit = kDefaultGroupAndUnit;
     bool m_ethernetConfigured = false;
+    bool m_showPlcHelp = false;
     std::array<std::uint8_t, 4> m_ethernetAddress{192, 168, 0, 1};
     std::uint32_t m_ethernetPort = 10001;
     ModemOptions m_modem;

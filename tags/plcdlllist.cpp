@@ -57,6 +57,11 @@ std::uint8_t PLC_DLL_LIST::DiscreteSize() const
     return size >= 1 && size <= 4 ? std::uint8_t(size) : 1;
 }
 
+bool PLC_DLL_LIST::TakesThinkNDoMap() const
+{
+    return (attributes[VX_PLC_ATTR_FLAGS] & VX_PLC_FLAG_THINK_N_DO_MAP) != 0;
+}
+
 PLC_DLL_LIST PLC_DLL_LIST::FromDetails(const PlcDriverDetails& details, const QString& libraryPath)
 {
     PLC_DLL_LIST record;

@@ -41,6 +41,8 @@ struct PLC_DLL_LIST {
     PlcDriverKind Kind() const { return PlcDriverKindOf(family, model); }
     int MapBytesPerTag() const;
     std::uint8_t DiscreteSize() const;
+    // A Think-n-Do PLC: the project may name the map file its tags come from.
+    bool TakesThinkNDoMap() const;
 
     // The record for a driver's details; strings are read no further than their fields.
     static PLC_DLL_LIST FromDetails(const PlcDriverDetails& details, const QString& libraryPath);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 #include "base/messageids.h"
@@ -103,6 +104,14 @@ QString CPlcDriverManager::ConfigurationPath() const
 void CPlcDriverManager::Unload(Slot& slot)
 {
     if (slot.library.IsLoaded()) {
+        // Address controls still on screen run the driver's code: they go
+        // before it does, unless the other PLC holds the same library.
+        const bool shared = std::any_of(m_slots.begin(), m_slots.end(), [&slot](const Slot& other) {
+            return &other != &slot && other.library.Handle() == slot.library.Handle();
+        });
+        if (!shared)
+            if (const auto exit = slot.library.Resolve<PFN_PLCAddressUI_Exit>("PLCAddressUI_Exit"))
+                exit();
         // The resource library is a Windows-language matter; only language 1 unloads it.
         if (slot.resourceLoaded && m_language == 1) {
             const auto unload = slot.library.Resolve<PFN_UnloadResourceDll>("UnloadResourceDll");
@@ -456,6 +465,17 @@ QString CPlcDriverManager::HelpText(int plc) const
     }
     const PLC_DLL_LIST* driver = Driver(plc);
     return driver ? driver->helpText : QString();
+}
+
+QString CPlcDriverManager::AddressHelp(int plc) const
+{
+    if (const auto page = Export<PFN_GetAddressHelp>(plc, "GetAddressHelp")) {
+        const char* text = page();
+        // A page is longer than the details' help field, but still bounded.
+        if (text != nullptr && text[0] != '\0')
+            return QString::fromUtf8(text, qsizetype(strnlen(text, VX_PLC_HELP_MAX * 64)));
+    }
+    return {};
 }
 
 QString CPlcDriverManager::DriverFilePath(int plc, const QString& folder) const

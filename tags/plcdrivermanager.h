@@ -117,6 +117,9 @@ public:
     void ResetReBuildIndexes(int plc);
     // The PLC help text (GetAttrString, else the driver's details); empty when none.
     QString HelpText(int plc) const;
+    // The driver's address syntax page (GetAddressHelp, Markdown); empty when
+    // it has none (its details' help text is the plain-text stand-in).
+    QString AddressHelp(int plc) const;
     // The newest marquee-side driver file of plc in folder; empty when none.
     QString DriverFilePath(int plc, const QString& folder) const;
     // Whether the driver of plc keeps tags made for the given identifiers.

@@ -54,6 +54,10 @@ extern "C" {
 /* Indexes into PlcDriverDetails.attributes. */
 #define VX_PLC_ATTR_MAP_BYTES 2    /* map data bytes per tag */
 #define VX_PLC_ATTR_DISCRETE_SIZE 5 /* size byte of a DISCRETE tag */
+#define VX_PLC_ATTR_FLAGS 6        /* VX_PLC_FLAG_* bits; 0 in drivers that predate them */
+
+/* Bits of attributes[VX_PLC_ATTR_FLAGS]. */
+#define VX_PLC_FLAG_THINK_N_DO_MAP 0x1 /* the PLC is a Think-n-Do one: a project may name its map file */
 
 /* Tag data types as the editor numbers them (FormConfigAttributes,
  * CompareMapStrings, PLCAddressUI_DataType). */
@@ -92,6 +96,10 @@ typedef struct PlcDriverDetails {
 typedef const char* (*PFN_Plc_Name)(void);
 typedef int (*PFN_PlcDetails)(PlcDriverDetails* details);
 typedef const char* (*PFN_GetAttrString)(void);
+/* Optional: the address syntax page of the PLC help window, Markdown
+ * (CommonMark tables allowed), owned by the driver like GetAttrString. The
+ * editor falls back to PlcDriverDetails.helpText (plain text) without it. */
+typedef const char* (*PFN_GetAddressHelp)(void);
 
 /* ---- Attribute files (all return non-zero for true) -------------------- */
 typedef int (*PFN_CreateAtrFileWithDefaultAttributes)(const char* atrPath);
@@ -148,10 +156,16 @@ typedef int (*PFN_ResetReBuildIndexes)(void);
  * this export is taken to accept every type. */
 typedef int (*PFN_IsDataTypeAllowed)(const unsigned char* mapData, int dataType, int valueWidth);
 
-/* ---- Address entry controls (a QWidget* parent; the handle is the driver's) */
+/* ---- Address entry controls (a QWidget* parent; the handle is the driver's)
+ * The controls check the text as it is typed and show their verdict beside
+ * it (valid with the canonical address, or the reason it is refused or
+ * cannot hold the data type last given to PLCAddressUI_DataType). The handle
+ * is a QWidget whose focus goes to the address field, for the host's tab order. */
 typedef void* (*PFN_PLCAddressUI_Init)(void* parentWidget);
 typedef void (*PFN_PLCAddressUI_Set)(const char* address);
-/* Copies the address the controls show into address (capacity bytes). */
+/* Copies the address the controls show into address (capacity bytes): the
+ * canonical form when the driver takes the address, else the text as typed,
+ * which the host's validation then refuses with its own message. */
 typedef int (*PFN_PLCAddressUI_Get)(char* address, int capacity);
 typedef void (*PFN_PLCAddressUI_Enable)(int enable);
 typedef void (*PFN_PLCAddressUI_DataType)(int dataType);

@@ -3,12 +3,15 @@
 #include <QString>
 #include <functional>
 
+#include "common/addresscheck.h"
 #include "common/drivertext.h"
 
 // Address entry controls a driver places in the editor's tag dialog: a
 // caption, one line edit that only takes the driver's address characters,
-// and a hint line that follows the data type. One group per driver library,
-// living from Init to Exit, as the editor's exports interface has no handle.
+// beside it the driver's verdict on what is typed (with its reason, or the
+// address rebuilt in its canonical form), and a hint line that follows the
+// data type. One group per driver library, living from Init to Exit, as the
+// editor's exports interface has no handle.
 namespace vxdriver {
 
 struct AddressUiStyle {
@@ -19,10 +22,14 @@ struct AddressUiStyle {
     int maxLength = VX_PLC_ADDRESS_MAX - 1;
     // The hint shown for a data type (editor numbering), e.g. the address areas that fit.
     std::function<QString(int dataType)> hintForDataType;
+    // The driver's verdict on a text for a data type (kNoDataType before one is chosen).
+    std::function<AddressCheck(const QString& text, int dataType)> check;
 };
 
 void* AddressUiInit(void* parentWidget, const AddressUiStyle& style);
 void AddressUiSet(const char* address);
+// The canonical form of a valid address (also one the data type does not
+// fit, which the host refuses with its own message); else the text as typed.
 int AddressUiGet(char* address, int capacity);
 void AddressUiEnable(int enable);
 void AddressUiDataType(int dataType);

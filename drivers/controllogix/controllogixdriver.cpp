@@ -5,11 +5,13 @@
 #include "common/drivertext.h"
 #include "common/lineaddressui.h"
 #include "common/setupdialog.h"
-#include "controllogix/clxsetupdialog.h"
+#include "controllogix/clxaddresscheck.h"
+#include "controllogix/clxaddresshelp.h"
 #include "controllogix/clxattributes.h"
-#include "controllogix/clxdriverinfo.h"
 #include "controllogix/clxdrivercalls.h"
+#include "controllogix/clxdriverinfo.h"
 #include "controllogix/clxmapdata.h"
+#include "controllogix/clxsetupdialog.h"
 #include "controllogix/clxtagrecord.h"
 
 namespace {
@@ -52,6 +54,10 @@ vxdriver::AddressUiStyle AddressStyle()
     style.placeholder = QStringLiteral("1>Program:MainProgram.Fill_Level");
     style.allowedPattern = QStringLiteral("[0-9A-Za-z_>:.,\\[\\]]*");
     style.hintForDataType = HintFor;
+    // Stations are those of the PLC list the project loaded last.
+    style.check = [](const QString& text, int dataType) {
+        return clx::CheckAddress(text, dataType, [](int station) { return LoadedAttributes().Contains(station); });
+    };
     return style;
 }
 
@@ -160,6 +166,11 @@ VX_DRIVER_EXPORT int ResetReBuildIndexes(void)
 }
 
 VX_DEFINE_LINE_ADDRESS_UI(AddressStyle())
+
+VX_DRIVER_EXPORT const char* GetAddressHelp(void)
+{
+    return clx::AddressHelpPage();
+}
 
 // The set-up window edits the attribute file the editor names (configPath for
 // a driver of this kind); it is rewritten, whole, only on OK. Tags on a

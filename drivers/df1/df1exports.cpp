@@ -3,11 +3,13 @@
 #include "common/drivertext.h"
 #include "common/lineaddressui.h"
 #include "common/setupdialog.h"
-#include "df1/df1setupdialog.h"
+#include "df1/df1addresscheck.h"
+#include "df1/df1addresshelp.h"
 #include "df1/df1drivercalls.h"
 #include "df1/df1identity.h"
 #include "df1/df1mapdata.h"
 #include "df1/df1settings.h"
+#include "df1/df1setupdialog.h"
 #include "drivers/api/plcdriverapi.h"
 
 namespace {
@@ -54,6 +56,7 @@ vxdriver::AddressUiStyle AddressStyle()
     style.allowedPattern = QStringLiteral("[A-Za-z0-9:/. ]*");
     style.maxLength = 16;
     style.hintForDataType = HintForDataType;
+    style.check = [](const QString& text, int dataType) { return vxdf1::CheckAddress(text, dataType); };
     return style;
 }
 
@@ -161,6 +164,11 @@ VX_DRIVER_EXPORT int ResetReBuildIndexes()
 }
 
 VX_DEFINE_LINE_ADDRESS_UI(AddressStyle())
+
+VX_DRIVER_EXPORT const char* GetAddressHelp()
+{
+    return vxdf1::AddressHelpPage();
+}
 
 // The set-up window edits the attribute file the editor names (configPath for
 // a driver of this kind); it is rewritten, whole, only on OK.

@@ -3,12 +3,14 @@
 #include "common/drivertext.h"
 #include "common/lineaddressui.h"
 #include "common/setupdialog.h"
-#include "modbusrtu/modbussetupdialog.h"
+#include "drivers/api/plcdriverapi.h"
+#include "modbusrtu/modbusaddresscheck.h"
+#include "modbusrtu/modbusaddresshelp.h"
 #include "modbusrtu/modbusdrivercalls.h"
 #include "modbusrtu/modbusidentity.h"
 #include "modbusrtu/modbusmapdata.h"
 #include "modbusrtu/modbussettings.h"
-#include "drivers/api/plcdriverapi.h"
+#include "modbusrtu/modbussetupdialog.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ vxdriver::AddressUiStyle AddressStyle()
     style.allowedPattern = QStringLiteral("[0-9.]*");
     style.maxLength = 9;
     style.hintForDataType = HintForDataType;
+    style.check = [](const QString& text, int dataType) { return vxmodbus::CheckAddress(text, dataType); };
     return style;
 }
 
@@ -160,6 +163,11 @@ VX_DRIVER_EXPORT int ResetReBuildIndexes()
 }
 
 VX_DEFINE_LINE_ADDRESS_UI(AddressStyle())
+
+VX_DRIVER_EXPORT const char* GetAddressHelp()
+{
+    return vxmodbus::AddressHelpPage();
+}
 
 // The set-up window edits the attribute file the editor names (configPath for
 // a driver of this kind); it is rewritten, whole, only on OK.

@@ -1,14 +1,17 @@
 // The QZEther Modbus TCP plug-in: a configuration-library driver. Its address
 // checks ask the QZEther context the editor passes in which nodes exist.
 #include <QString>
+#include <QStringList>
 
 #include "common/drivertext.h"
 #include "common/ipv4address.h"
 #include "common/lineaddressui.h"
 #include "common/setupdialog.h"
+#include "qzether/qzaddresscheck.h"
+#include "qzether/qzaddresshelp.h"
 #include "qzether/qzattributes.h"
-#include "qzether/qzdriverinfo.h"
 #include "qzether/qzdrivercalls.h"
+#include "qzether/qzdriverinfo.h"
 #include "qzether/qzetherapi.h"
 #include "qzether/qzmapdata.h"
 #include "qzether/qznodedialog.h"
@@ -100,6 +103,15 @@ vxdriver::AddressUiStyle AddressStyle()
     style.allowedPattern = QStringLiteral("[0-9:.]*");
     style.maxLength = 16;
     style.hintForDataType = HintFor;
+    // Nodes are those of the card last seen; before any, every node passes.
+    style.check = [](const QString& text, int dataType) {
+        const std::optional<qz::QzConfiguration>& known = KnownConfiguration();
+        if (!known)
+            return qz::CheckAddress(text, dataType);
+        return qz::CheckAddress(
+            text, dataType, [&known](int id) { return known->Find(id) != nullptr; },
+            known->Nodes().empty() ? 0 : known->Nodes().front().nodeId);
+    };
     return style;
 }
 
@@ -115,9 +127,20 @@ VX_DRIVER_EXPORT int PlcDetails(PlcDriverDetails* details)
     return vxdriver::FillDetails(details, qz::kIdentity);
 }
 
+// The card's node table as last seen, one node a line.
 VX_DRIVER_EXPORT const char* GetAttrString(void)
 {
-    return qz::kIdentity.stem;
+    static QByteArray text;
+    QStringList lines{QStringLiteral("QZEther nodes (node: IP address:port, unit):")};
+    const qz::QzConfiguration configuration = KnownConfiguration().value_or(qz::QzConfiguration::Defaults());
+    for (const qz::QzNode& node : configuration.Nodes())
+        lines << QStringLiteral("%1: %2:%3, unit %4")
+                     .arg(node.nodeId)
+                     .arg(vxdriver::Ipv4Text(node.ipv4))
+                     .arg(node.port)
+                     .arg(node.unitId);
+    text = lines.join(u'\n').toUtf8();
+    return text.constData();
 }
 
 // The project's node table is kept once it has one: an intact file of this
@@ -235,3 +258,8 @@ VX_DRIVER_EXPORT int CommitToPanel(const char* projectContext)
 }
 
 VX_DEFINE_LINE_ADDRESS_UI(AddressStyle())
+
+VX_DRIVER_EXPORT const char* GetAddressHelp(void)
+{
+    return qz::AddressHelpPage();
+}

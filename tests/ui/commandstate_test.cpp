@@ -153,7 +153,7 @@ TEST(CommandState, CommandsWithoutTheirDialogStayDisabled)
     const std::set<MainCommand> working = {
         C::OpenProject,      C::CloseProject, C::SaveProject,      C::CopyProjectAs, C::Exit,
         C::ToolBar,          C::StatusBar,    C::TagNameAsAddress, C::ComConfiguration, C::SelectPlc,
-        C::HelpTopics,       C::About,        C::UpgradeSlaveFirmware,
+        C::HelpTopics,       C::About,        C::UpgradeSlaveFirmware, C::ShowPlcHelp,
         // The text formatting commands go to the message editor.
         C::ColourRed, C::ColourGreen, C::ColourYellow, C::Height2Inch, C::Height4Inch, C::Height6Inch, C::Height8Inch,
         C::Height8InchNarrow, C::Blink, C::FieldHour, C::FieldHourMinute, C::FieldHourMinuteSecond, C::FieldDay,

@@ -21,6 +21,7 @@
 #include "ui/main/kldproview.h"
 #include "ui/main/maincommandhandler.h"
 #include "ui/main/mainframe.h"
+#include "ui/tags/plchelpdlg.h"
 
 namespace {
 
@@ -495,6 +496,42 @@ TEST_F(MainFrameTest, HelpTopicsShowsTheContents)
     Action(MainCommand::HelpTopics).trigger();
     ASSERT_NE(m_shell.HelpWindow(), nullptr);
     EXPECT_TRUE(m_shell.HelpWindow()->CurrentSource().endsWith(QStringLiteral("#10001")));
+}
+
+// The switch the tag entry dialog reads: on with a project open, the help of
+// PLC 1 comes up beside the frame; off, it goes.
+TEST_F(MainFrameTest, ShowPlcHelpTogglesTheSwitchAndTheHelpWindow)
+{
+    Frame().UpdateCommands();
+    EXPECT_FALSE(Action(MainCommand::ShowPlcHelp).isEnabled()) << "no PLC, no help";
+    OpenThroughFrame(NewProject());
+    QAction& help = Action(MainCommand::ShowPlcHelp);
+    ASSERT_TRUE(help.isEnabled());
+    EXPECT_FALSE(help.isChecked());
+
+    help.trigger();
+    EXPECT_TRUE(App().ShowPlcHelp());
+    EXPECT_TRUE(help.isChecked());
+    QList<CPLCHelpDlg*> windows = Frame().findChildren<CPLCHelpDlg*>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows.front()->isVisible());
+    EXPECT_FALSE(windows.front()->isModal());
+    EXPECT_EQ(windows.front()->Plc(), 1);
+
+    help.trigger();
+    EXPECT_FALSE(App().ShowPlcHelp());
+    EXPECT_FALSE(help.isChecked());
+    ProcessEvents();
+    EXPECT_TRUE(Frame().findChildren<CPLCHelpDlg*>().isEmpty());
+
+    // Turned on without a project, only the switch changes.
+    Action(MainCommand::CloseProject).trigger();
+    App().SetShowPlcHelp(false);
+    m_shell.Hooks().openProject = {};
+    CMainCommandHandler handler(App(), Frame(), m_shell.Hooks());
+    handler.Run(MainCommand::ShowPlcHelp);
+    EXPECT_TRUE(App().ShowPlcHelp());
+    EXPECT_TRUE(Frame().findChildren<CPLCHelpDlg*>().isEmpty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "base/showmessage.h"
 #include "platform/plcutils.h"
 #include "ui/main/mainframe.h"
+#include "ui/tags/plchelpdlg.h"
 
 namespace {
 // The ControlLogix EtherNet/IP driver's identifiers; the device family knows
@@ -33,8 +34,8 @@ MainCommandContext CMainCommandHandler::Context() const
     context.extendedDevice = m_app.IsExtendedDevice();
     context.marqueeHasFlash = m_hooks.marqueeHasFlash && m_hooks.marqueeHasFlash();
     CPlcDriverManager& drivers = m_app.PlcDrivers();
-    context.plc1HasHelp = drivers.IsDriverLoaded(1) && !drivers.HelpText(1).isEmpty();
-    context.showPlcHelp = m_showPlcHelp;
+    context.plc1HasHelp = drivers.IsDriverLoaded(1) && (!drivers.HelpText(1).isEmpty() || !drivers.AddressHelp(1).isEmpty());
+    context.showPlcHelp = m_app.ShowPlcHelp();
     context.tagNameAsAddress = m_app.Options().TagNameAsAddress();
     context.plc1Family = context.projectOpen ? PlcImportFamilyOf(drivers.Identifier(1)) : PlcImportFamily::Other;
     context.canSelectPlc = bool(m_hooks.selectPlc);
@@ -71,7 +72,7 @@ void CMainCommandHandler::Run(MainCommand id)
         ToggleTagNameAsAddress();
         break;
     case MainCommand::ShowPlcHelp:
-        m_showPlcHelp = !m_showPlcHelp;
+        ToggleShowPlcHelp();
         break;
     case MainCommand::SelectPlc:
         if (m_hooks.selectPlc)
@@ -125,6 +126,22 @@ void CMainCommandHandler::ToggleTagNameAsAddress()
     // The option is saved with the project, so a close asks to save it.
     m_app.AttributesModified = true;
     m_app.RefreshViews(true);
+}
+
+bool CMainCommandHandler::ShowPlcHelp() const
+{
+    return m_app.ShowPlcHelp();
+}
+
+// The switch is read by the tag entry dialog; turned on with a project open,
+// the help of PLC 1 comes up at once, and turned off, it goes.
+void CMainCommandHandler::ToggleShowPlcHelp()
+{
+    m_app.SetShowPlcHelp(!m_app.ShowPlcHelp());
+    if (!m_app.ShowPlcHelp())
+        ClosePlcHelp(&m_frame);
+    else if (m_app.IsProjectOpen())
+        ::ShowPlcHelp(m_app, 1, &m_frame);
 }
 
 void CMainCommandHandler::ShowAbout()

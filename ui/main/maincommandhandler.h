@@ -22,16 +22,16 @@ public:
     // Opens a project of the recent file list; one that is gone leaves the list.
     void OpenRecentFile(const QString& path);
 
-    bool ShowPlcHelp() const { return m_showPlcHelp; }
+    bool ShowPlcHelp() const;
 
 private:
     void ToggleTagNameAsAddress();
+    void ToggleShowPlcHelp();
     void ShowAbout();
 
     CCorvelMarqueeApp& m_app;
     CMainFrame& m_frame;
     const EditorHooks& m_hooks;
-    bool m_showPlcHelp = false;
 };
 
 // The family of a PLC driver as far as the special tag imports care.

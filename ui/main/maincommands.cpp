@@ -42,8 +42,8 @@ constexpr MainCommandSpec kCommands[] = {
      .separatorBefore = true},
     {.id = C::TagNameAsAddress, .caption = "Tag Name As &Address", .menu = M::Edit, .checkable = true,
      .available = true},
-    // Waits for the driver's help window.
-    {.id = C::ShowPlcHelp, .caption = "Show PLC Help", .menu = M::Edit, .rule = R::ShowPlcHelp, .checkable = true},
+    {.id = C::ShowPlcHelp, .caption = "Show PLC Help", .menu = M::Edit, .rule = R::ShowPlcHelp, .checkable = true,
+     .available = true},
 
     {.id = C::SetGroupAndUnit, .caption = "Set Group and Unit Number...", .menu = M::Marquee,
      .rule = R::MarqueeOperation},

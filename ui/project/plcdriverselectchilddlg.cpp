@@ -1,5 +1,6 @@
 #include "ui/project/plcdriverselectchilddlg.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMenu>
 
@@ -39,6 +40,7 @@ CPLCDriverSelectChildDlg::CPLCDriverSelectChildDlg(CPlcDriverCatalog& catalog, Q
         connect(&ModelList(plc), &QComboBox::currentIndexChanged, this, &CPLCDriverSelectChildDlg::ChoiceChanged);
     }
     connect(m_ui->plc2Group, &QGroupBox::toggled, this, &CPLCDriverSelectChildDlg::ChoiceChanged);
+    connect(this, &CPLCDriverSelectChildDlg::ChoiceChanged, this, &CPLCDriverSelectChildDlg::UpdateMapFileState);
     connect(this, &CPLCDriverSelectChildDlg::ChoiceChanged, this, &CPLCDriverSelectChildDlg::UpdateComSetup);
     connect(m_ui->comSetup, &QPushButton::clicked, this, [this] {
         if (m_ui->comSetup->menu() == nullptr)
@@ -53,11 +55,13 @@ CPLCDriverSelectChildDlg::CPLCDriverSelectChildDlg(CPlcDriverCatalog& catalog, Q
     }
     UpdateComSetup();
     connect(m_ui->mapFileBrowse, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, tr("Think-n-Do Map file"), m_ui->mapFile->text(),
-                                                          tr("Map files (*.map *.txt);;All files (*)"));
+        const QString path =
+            QFileDialog::getOpenFileName(this, tr("Think-n-Do Map file"), m_ui->mapFile->text(),
+                                         tr("Think-n-Do Map files (*.map *.txt);;All files (*)"));
         if (!path.isEmpty())
-            m_ui->mapFile->setText(path);
+            m_ui->mapFile->setText(QDir::toNativeSeparators(path));
     });
+    UpdateMapFileState();
 }
 
 CPLCDriverSelectChildDlg::~CPLCDriverSelectChildDlg() = default;
@@ -103,7 +107,8 @@ PlcChoice CPLCDriverSelectChildDlg::Choice() const
     choice.plc1 = IdentifierOf(*m_ui->model1);
     choice.secondPlc = m_ui->plc2Group->isChecked();
     choice.plc2 = choice.secondPlc ? IdentifierOf(*m_ui->model2) : PlcIdentifier{0, 0};
-    choice.thinkNDoMapFile = m_ui->mapFile->text().trimmed();
+    if (m_choiceEnabled && ThinkNDoChosen())
+        choice.thinkNDoMapFile = m_ui->mapFile->text().trimmed();
     return choice;
 }
 
@@ -114,6 +119,7 @@ void CPLCDriverSelectChildDlg::SetChoice(const PlcChoice& choice)
     if (choice.secondPlc)
         Select(2, choice.plc2);
     m_ui->mapFile->setText(choice.thinkNDoMapFile);
+    UpdateMapFileState();
     UpdateComSetup();
 }
 
@@ -153,7 +159,23 @@ void CPLCDriverSelectChildDlg::SetChoiceEnabled(bool enabled)
 {
     m_ui->plc1Group->setEnabled(enabled);
     m_ui->plc2Group->setEnabled(enabled);
-    m_ui->mapFileGroup->setEnabled(enabled);
+    m_choiceEnabled = enabled;
+    UpdateMapFileState();
+}
+
+bool CPLCDriverSelectChildDlg::ThinkNDoChosen() const
+{
+    const auto isThinkNDo = [this](PlcIdentifier identifier) {
+        const PLC_DLL_LIST* driver = m_choices.Find(identifier);
+        return driver != nullptr && driver->TakesThinkNDoMap();
+    };
+    return isThinkNDo(IdentifierOf(*m_ui->model1)) ||
+           (m_ui->plc2Group->isChecked() && isThinkNDo(IdentifierOf(*m_ui->model2)));
+}
+
+void CPLCDriverSelectChildDlg::UpdateMapFileState()
+{
+    m_ui->mapFileGroup->setEnabled(m_choiceEnabled && ThinkNDoChosen());
 }
 
 void CPLCDriverSelectChildDlg::Clear()
@@ -164,5 +186,6 @@ void CPLCDriverSelectChildDlg::Clear()
     }
     m_ui->plc2Group->setChecked(false);
     m_ui->mapFile->clear();
+    UpdateMapFileState();
     UpdateComSetup();
 }

@@ -43,11 +43,15 @@ signals:
 
 private:
     void FillModels(int plc);
+    // The map file is asked for only while a chosen PLC is a Think-n-Do one.
+    bool ThinkNDoChosen() const;
+    void UpdateMapFileState();
     void Select(int plc, PlcIdentifier identifier);
     void UpdateComSetup();
 
     std::unique_ptr<Ui::CPLCDriverSelectChildDlg> m_ui;
     CPlcDriverChoices m_choices;
+    bool m_choiceEnabled = true;
     std::function<void(int)> m_comSetupHandler;
     bool m_comSetupAllowed = false;
 };

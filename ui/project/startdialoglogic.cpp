@@ -355,6 +355,7 @@ void CStartDialogLogic::CommitResult(const PlcChoice& plcs)
     }
     m_result.plc1 = plcs.plc1;
     m_result.plc2 = plcs.SecondOrNone();
+    m_result.thinkNDoMapFile = plcs.thinkNDoMapFile;
     m_followUp.comSetup = m_comSetup;
     // The folder of the project chosen is where the next opening starts.
     m_app.SetProjectFolder(m_folder);
