@@ -24,8 +24,10 @@ CNonAsciiCharDlg::CNonAsciiCharDlg(QWidget* parent) : QDialog(parent), m_ui(std:
     connect(m_ui->characterList, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     const std::pair<QPushButton*, std::uint8_t> common[] = {
         {m_ui->crButton, 13}, {m_ui->lfButton, 10}, {m_ui->tabButton, 9}, {m_ui->bellButton, 7}};
-    for (const auto& [button, byte] : common)
-        connect(button, &QPushButton::clicked, this, [this, byte] { Choose(byte); });
+    for (const auto& entry : common) {
+        const std::uint8_t byte = entry.second;
+        connect(entry.first, &QPushButton::clicked, this, [this, byte] { Choose(byte); });
+    }
     connect(m_ui->buttons, &QDialogButtonBox::accepted, this, &CNonAsciiCharDlg::accept);
     connect(m_ui->buttons, &QDialogButtonBox::rejected, this, &CNonAsciiCharDlg::reject);
 }
