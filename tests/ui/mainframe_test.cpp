@@ -524,8 +524,14 @@ TEST_F(MainFrameTest, ShowPlcHelpTogglesTheSwitchAndTheHelpWindow)
     ProcessEvents();
     EXPECT_TRUE(Frame().findChildren<CPLCHelpDlg*>().isEmpty());
 
-    // Turned on without a project, only the switch changes.
+    // The help of a project that is closed goes with it.
+    help.trigger();
+    ASSERT_EQ(Frame().findChildren<CPLCHelpDlg*>().size(), 1);
     Action(MainCommand::CloseProject).trigger();
+    ProcessEvents();
+    EXPECT_TRUE(Frame().findChildren<CPLCHelpDlg*>().isEmpty());
+
+    // Turned on without a project, only the switch changes.
     App().SetShowPlcHelp(false);
     m_shell.Hooks().openProject = {};
     CMainCommandHandler handler(App(), Frame(), m_shell.Hooks());

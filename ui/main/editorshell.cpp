@@ -15,6 +15,7 @@
 #include "ui/main/splashwnd.h"
 #include "ui/messages/dlgmsgpreview.h"
 #include "ui/messages/kldpromsglistctrl.h"
+#include "ui/tags/plchelpdlg.h"
 #include "ui/messages/runmessageeditor.h"
 
 namespace {
@@ -209,6 +210,9 @@ void CEditorShell::RefreshViews(bool refill)
     if (!m_frame)
         return;
     m_frame->View().Refresh(refill);
+    // The help shown was the emptied project's driver's.
+    if (!refill)
+        ClosePlcHelp(m_frame.get());
     m_frame->View().ShowTotals(refill ? m_app.Messages().Count() : 0,
                                m_app.Panel().ModelName(m_app.DeviceType()));
     m_frame->UpdateCommands();
