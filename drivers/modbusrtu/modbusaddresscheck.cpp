@@ -1,6 +1,7 @@
 #include "modbusrtu/modbusaddresscheck.h"
 
 #include "drivers/api/plcdriverapi.h"
+#include "common/modbusarea.h"
 #include "modbusrtu/modbusaddress.h"
 #include "modbusrtu/modbusdatatypes.h"
 
@@ -12,20 +13,6 @@ using vxdriver::AddressCheck;
 
 const QString kAreas = QStringLiteral("the first digit is the area: 0 coil, 1 discrete input, 3 input register, "
                                       "4 holding register");
-
-QString AreaName(int digit)
-{
-    switch (digit) {
-    case 0:
-        return QStringLiteral("coil");
-    case 1:
-        return QStringLiteral("discrete input");
-    case 3:
-        return QStringLiteral("input register");
-    default:
-        return QStringLiteral("holding register");
-    }
-}
 
 bool AllDigits(QStringView text)
 {
@@ -50,12 +37,12 @@ QString WhyInvalid(const QString& trimmed)
         return kAreas;
     const int item = reference.mid(1).toInt();
     if (reference.size() == 5 && (item < 1 || item > kMaxFiveDigitItem))
-        return QStringLiteral("%1 1-9999 in the 5-digit form").arg(AreaName(area));
+        return QStringLiteral("%1 1-9999 in the 5-digit form").arg(vxdriver::ModbusAreaName(area));
     if (item < 1 || item > kMaxItemNumber)
-        return QStringLiteral("%1 1-65536 in the 6-digit form").arg(AreaName(area));
+        return QStringLiteral("%1 1-65536 in the 6-digit form").arg(vxdriver::ModbusAreaName(area));
     if (dot >= 0) {
         if (area == 0 || area == 1)
-            return QStringLiteral("a %1 is one bit already; only registers take .bit").arg(AreaName(area));
+            return QStringLiteral("a %1 is one bit already; only registers take .bit").arg(vxdriver::ModbusAreaName(area));
         return QStringLiteral("register bits are 0-15 (400001.3)");
     }
     return QStringLiteral("not a Modbus address");
@@ -67,7 +54,7 @@ QString WhyNotType(const ModbusAddress& address, int dataType)
     if (address.HasBit())
         return QStringLiteral("a register bit holds Discrete only, not %1").arg(type);
     if (!IsRegisterArea(address.area))
-        return QStringLiteral("a %1 holds Discrete only, not %2").arg(AreaName(int(address.area)), type);
+        return QStringLiteral("a %1 holds Discrete only, not %2").arg(vxdriver::ModbusAreaName(int(address.area)), type);
     if (dataType == VX_PLC_TYPE_DISCRETE)
         return QStringLiteral("a whole register cannot be Discrete; name a bit, e.g. %1.0").arg(CanonicalText(address));
     if (dataType == VX_PLC_TYPE_NOTHING)

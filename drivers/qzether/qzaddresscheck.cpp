@@ -1,6 +1,7 @@
 #include "qzether/qzaddresscheck.h"
 
 #include "drivers/api/plcdriverapi.h"
+#include "common/modbusarea.h"
 #include "qzether/qzaddress.h"
 
 namespace qz {
@@ -8,20 +9,6 @@ namespace qz {
 namespace {
 
 using vxdriver::AddressCheck;
-
-QString AreaName(int area)
-{
-    switch (area) {
-    case 0:
-        return QStringLiteral("coil");
-    case 1:
-        return QStringLiteral("discrete input");
-    case 3:
-        return QStringLiteral("input register");
-    default:
-        return QStringLiteral("holding register");
-    }
-}
 
 QString Why(QzAddressError error)
 {
@@ -57,7 +44,7 @@ QString WhyNotType(const QzAddress& address, int dataType)
     if (!registerArea)
         return dataType == VX_PLC_TYPE_DISCRETE
                    ? QString()
-                   : QStringLiteral("a %1 holds Discrete only, not %2").arg(AreaName(address.Area()), type);
+                   : QStringLiteral("a %1 holds Discrete only, not %2").arg(vxdriver::ModbusAreaName(address.Area()), type);
     switch (dataType) {
     case VX_PLC_TYPE_DISCRETE:
         return QStringLiteral("a whole register cannot be Discrete; name a bit, e.g. %1.0").arg(address.Text());
