@@ -78,7 +78,7 @@ Tree SnapshotTree(const QString& root)
     return tree;
 }
 
-struct ZipEntrySpec {
+struct ZipEntryPlan {
     QByteArray name;
     QByteArray data;
     std::optional<zip_uint32_t> unixMode = std::nullopt;  // st_mode written to the external attributes
@@ -87,7 +87,7 @@ struct ZipEntrySpec {
 };
 
 // An archive made here with libzip itself, not with the code under test.
-QByteArray MakeZip(const QString& scratchPath, const std::vector<ZipEntrySpec>& entries)
+QByteArray MakeZip(const QString& scratchPath, const std::vector<ZipEntryPlan>& entries)
 {
     QFile::remove(scratchPath);
     int error = 0;
@@ -96,7 +96,7 @@ QByteArray MakeZip(const QString& scratchPath, const std::vector<ZipEntrySpec>& 
         ADD_FAILURE() << "libzip cannot create " << scratchPath.toStdString();
         return {};
     }
-    for (const ZipEntrySpec& entry : entries) {
+    for (const ZipEntryPlan& entry : entries) {
         zip_source_t* source =
             zip_source_buffer(archive, entry.data.constData(), static_cast<zip_uint64_t>(entry.data.size()), 0);
         const zip_int64_t index = zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_RAW);
@@ -166,7 +166,7 @@ protected:
             WriteWholeFile(main.dir().filePath(main.completeBaseName() + QLatin1Char('.') + extension), bytes);
     }
 
-    QByteArray HandMadeZip(const std::vector<ZipEntrySpec>& entries) const
+    QByteArray HandMadeZip(const std::vector<ZipEntryPlan>& entries) const
     {
         return MakeZip(Path("scratch/made.zip"), entries);
     }
@@ -327,19 +327,19 @@ struct ArchiveCase {
 const QByteArray kGoodMain = "main";
 const QByteArray kGoodTags("tags\0\xff", 6);
 
-std::vector<ZipEntrySpec> GoodEntries(zip_int32_t method = ZIP_CM_DEFLATE, std::optional<zip_uint32_t> mode = {})
+std::vector<ZipEntryPlan> GoodEntries(zip_int32_t method = ZIP_CM_DEFLATE, std::optional<zip_uint32_t> mode = {})
 {
     return {{"project.klq", kGoodMain, mode, method}, {"project.mtd", kGoodTags, mode, method}};
 }
 
-std::vector<ZipEntrySpec> GoodEntriesPlus(ZipEntrySpec extra)
+std::vector<ZipEntryPlan> GoodEntriesPlus(ZipEntryPlan extra)
 {
-    std::vector<ZipEntrySpec> entries = GoodEntries();
+    std::vector<ZipEntryPlan> entries = GoodEntries();
     entries.push_back(std::move(extra));
     return entries;
 }
 
-std::vector<ZipEntrySpec> WithMtdAs(QByteArray name, std::optional<zip_uint32_t> mode = std::nullopt)
+std::vector<ZipEntryPlan> WithMtdAs(QByteArray name, std::optional<zip_uint32_t> mode = std::nullopt)
 {
     return {{"project.klq", "main"}, {std::move(name), "tags", mode}};
 }

@@ -12,9 +12,9 @@ using C = MainCommand;
 // The rules as they stand once every dialog is there.
 CommandState Evaluate(MainCommand id, const MainCommandContext& context)
 {
-    MainCommandSpec spec = CommandSpec(id);
-    spec.available = true;
-    return EvaluateCommand(spec, context);
+    MainCommandRow row = CommandRow(id);
+    row.available = true;
+    return EvaluateCommand(row, context);
 }
 
 MainCommandContext NoProject()
@@ -166,10 +166,10 @@ TEST(CommandState, CommandsWithoutTheirDialogStayDisabled)
     everything.online = false;
     everything.canConfigureCom = true;
     const auto states = EvaluateCommands(everything);
-    for (const MainCommandSpec& spec : MainCommandTable()) {
-        EXPECT_EQ(spec.available, working.contains(spec.id)) << spec.caption;
-        if (!spec.available) {
-            EXPECT_FALSE(states[std::size_t(spec.id)].enabled) << spec.caption;
+    for (const MainCommandRow& row : MainCommandTable()) {
+        EXPECT_EQ(row.available, working.contains(row.id)) << row.caption;
+        if (!row.available) {
+            EXPECT_FALSE(states[std::size_t(row.id)].enabled) << row.caption;
         }
     }
     EXPECT_TRUE(states[std::size_t(C::SaveProject)].enabled);
@@ -179,15 +179,15 @@ TEST(CommandState, CommandsWithoutTheirDialogStayDisabled)
 TEST(CommandState, EveryCommandHasOneRowWithItsCaption)
 {
     std::set<MainCommand> seen;
-    for (const MainCommandSpec& spec : MainCommandTable()) {
-        EXPECT_TRUE(seen.insert(spec.id).second) << spec.caption;
-        EXPECT_EQ(&CommandSpec(spec.id), &spec);
-        EXPECT_NE(QString::fromLatin1(spec.caption).trimmed(), QString());
+    for (const MainCommandRow& row : MainCommandTable()) {
+        EXPECT_TRUE(seen.insert(row.id).second) << row.caption;
+        EXPECT_EQ(&CommandRow(row.id), &row);
+        EXPECT_NE(QString::fromLatin1(row.caption).trimmed(), QString());
     }
     EXPECT_EQ(int(seen.size()), kMainCommandCount);
-    EXPECT_STREQ(CommandSpec(C::CopyProjectAs).caption, "Copy Project &As...");
-    EXPECT_STREQ(CommandSpec(C::UpgradeSlaveFirmware).caption, "Upgrade Slave firmware...");
-    EXPECT_STREQ(CommandSpec(C::About).caption, "&About Marquee...");
+    EXPECT_STREQ(CommandRow(C::CopyProjectAs).caption, "Copy Project &As...");
+    EXPECT_STREQ(CommandRow(C::UpgradeSlaveFirmware).caption, "Upgrade Slave firmware...");
+    EXPECT_STREQ(CommandRow(C::About).caption, "&About Marquee...");
 }
 
 }  // namespace

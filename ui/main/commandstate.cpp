@@ -65,20 +65,20 @@ bool CheckMark(MainCommand id, const MainCommandContext& context)
 
 }  // namespace
 
-CommandState EvaluateCommand(const MainCommandSpec& spec, const MainCommandContext& context)
+CommandState EvaluateCommand(const MainCommandRow& row, const MainCommandContext& context)
 {
     CommandState state;
-    state.present = !(spec.removedOnExtended && context.extendedDevice);
-    state.enabled = state.present && spec.available && PassesDeviceRule(spec.device, context.extendedDevice) &&
-                    PassesRule(spec.rule, context);
-    state.checked = spec.checkable && CheckMark(spec.id, context);
+    state.present = !(row.removedOnExtended && context.extendedDevice);
+    state.enabled = state.present && row.available && PassesDeviceRule(row.device, context.extendedDevice) &&
+                    PassesRule(row.rule, context);
+    state.checked = row.checkable && CheckMark(row.id, context);
     return state;
 }
 
 std::array<CommandState, kMainCommandCount> EvaluateCommands(const MainCommandContext& context)
 {
     std::array<CommandState, kMainCommandCount> states;
-    for (const MainCommandSpec& spec : MainCommandTable())
-        states[std::size_t(spec.id)] = EvaluateCommand(spec, context);
+    for (const MainCommandRow& row : MainCommandTable())
+        states[std::size_t(row.id)] = EvaluateCommand(row, context);
     return states;
 }

@@ -35,5 +35,5 @@ struct CommandState {
     bool operator==(const CommandState&) const = default;
 };
 
-CommandState EvaluateCommand(const MainCommandSpec& spec, const MainCommandContext& context);
+CommandState EvaluateCommand(const MainCommandRow& row, const MainCommandContext& context);
 std::array<CommandState, kMainCommandCount> EvaluateCommands(const MainCommandContext& context);

@@ -50,7 +50,7 @@ MainCommandContext CMainCommandHandler::Context() const
 void CMainCommandHandler::Run(MainCommand id)
 {
     // The text formatting commands belong to the message text editor that has the focus.
-    if (CommandSpec(id).menu == CommandMenu::Format) {
+    if (CommandRow(id).menu == CommandMenu::Format) {
         if (CTextFormatTarget* target = m_frame.FormatTarget())
             target->ApplyFormatCommand(id);
         return;

@@ -20,7 +20,7 @@ constexpr const char* kImportPowerUp = "Import Power-Up Messages";
 constexpr const char* kFlash = "FLASH";
 
 // clang-format off
-constexpr MainCommandSpec kCommands[] = {
+constexpr MainCommandRow kCommands[] = {
     {.id = C::OpenProject, .caption = "Open Project...", .menu = M::File, .shortcut = "Ctrl+O",
      .themeIcon = "document-open", .bundledIcon = "open", .onToolBar = true, .available = true},
     {.id = C::CloseProject, .caption = "&Close Project", .menu = M::File, .rule = R::NeedsProject, .available = true},
@@ -142,26 +142,35 @@ constexpr MainCommandSpec kCommands[] = {
 static_assert(std::size(kCommands) == kMainCommandCount, "every command has one row");
 
 // Rows indexed by command, checked once.
-constexpr std::array<const MainCommandSpec*, kMainCommandCount> IndexCommands()
+constexpr std::array<const MainCommandRow*, kMainCommandCount> IndexCommands()
 {
-    std::array<const MainCommandSpec*, kMainCommandCount> index{};
-    for (const MainCommandSpec& spec : kCommands)
-        index[std::size_t(spec.id)] = &spec;
+    std::array<const MainCommandRow*, kMainCommandCount> index{};
+    for (const MainCommandRow& row : kCommands)
+        index[std::size_t(row.id)] = &row;
     return index;
 }
 
-constexpr std::array<const MainCommandSpec*, kMainCommandCount> kIndex = IndexCommands();
-static_assert(std::ranges::none_of(kIndex, [](const MainCommandSpec* spec) { return spec == nullptr; }),
+constexpr std::array<const MainCommandRow*, kMainCommandCount> kIndex = IndexCommands();
+static_assert(std::ranges::none_of(kIndex, [](const MainCommandRow* row) { return row == nullptr; }),
               "no command is missing from the table");
 
 }  // namespace
 
-std::span<const MainCommandSpec> MainCommandTable()
+std::span<const MainCommandRow> MainCommandTable()
 {
     return kCommands;
 }
 
-const MainCommandSpec& CommandSpec(MainCommand id)
+const MainCommandRow& CommandRow(MainCommand id)
 {
     return *kIndex[std::size_t(id)];
+}
+
+QIcon CommandIcon(const MainCommandRow& row)
+{
+    const QIcon bundled =
+        row.bundledIcon ? QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(row.bundledIcon))) : QIcon();
+    if (row.themeIcon)
+        return QIcon::fromTheme(QLatin1String(row.themeIcon), bundled);
+    return bundled;
 }

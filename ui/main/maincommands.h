@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <span>
 
 // Every command of the main window: its menus, its tool bar, the message
@@ -104,7 +105,7 @@ enum class DeviceRule {
     OnlyExtended,   // disabled on the other signs
 };
 
-struct MainCommandSpec {
+struct MainCommandRow {
     MainCommand id;
     const char* caption;
     CommandMenu menu;
@@ -124,5 +125,7 @@ struct MainCommandSpec {
 };
 
 // Every command, in menu order.
-std::span<const MainCommandSpec> MainCommandTable();
-const MainCommandSpec& CommandSpec(MainCommand id);
+std::span<const MainCommandRow> MainCommandTable();
+// The row's icon: from the desktop theme, else the one bundled with the editor.
+QIcon CommandIcon(const MainCommandRow& row);
+const MainCommandRow& CommandRow(MainCommand id);

@@ -31,15 +31,6 @@ constexpr MenuTitle kMenuTitles[] = {
 constexpr CommandMenu kToolBarGroups[] = {CommandMenu::File, CommandMenu::Marquee, CommandMenu::Setup,
                                           CommandMenu::Format, CommandMenu::Help};
 
-QIcon CommandIcon(const MainCommandSpec& spec)
-{
-    const QIcon bundled =
-        spec.bundledIcon ? QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.bundledIcon))) : QIcon();
-    if (spec.themeIcon)
-        return QIcon::fromTheme(QLatin1String(spec.themeIcon), bundled);
-    return bundled;
-}
-
 // "Copy Project &As..." reads "Copy Project As" in a tip.
 QString PlainCaption(const char* caption)
 {
@@ -67,19 +58,19 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_view(new CKLDPr
 
 void CMainFrame::CreateActions()
 {
-    for (const MainCommandSpec& spec : MainCommandTable()) {
-        auto* action = new QAction(CommandIcon(spec), QString::fromLatin1(spec.caption), this);
-        if (spec.shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
-        action->setCheckable(spec.checkable);
-        action->setStatusTip(PlainCaption(spec.caption));
-        action->setToolTip(action->shortcut().isEmpty() ? PlainCaption(spec.caption)
+    for (const MainCommandRow& row : MainCommandTable()) {
+        auto* action = new QAction(CommandIcon(row), QString::fromLatin1(row.caption), this);
+        if (row.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+        action->setCheckable(row.checkable);
+        action->setStatusTip(PlainCaption(row.caption));
+        action->setToolTip(action->shortcut().isEmpty() ? PlainCaption(row.caption)
                                                         : QStringLiteral("%1 (%2)").arg(
-                                                              PlainCaption(spec.caption),
+                                                              PlainCaption(row.caption),
                                                               action->shortcut().toString(QKeySequence::NativeText)));
         // Texts such as "<HH:MM>" and "P-Series CSV..." are shown as they are.
-        action->setIconVisibleInMenu(spec.menu != CommandMenu::Format);
-        const MainCommand id = spec.id;
+        action->setIconVisibleInMenu(row.menu != CommandMenu::Format);
+        const MainCommand id = row.id;
         connect(action, &QAction::triggered, this, [this, id] { OnTriggered(id); });
         m_actions[std::size_t(id)] = action;
     }
@@ -101,28 +92,28 @@ void CMainFrame::CreateMenus()
         m_menus[std::size_t(title.menu)] = menu;
     }
     QMenu* currentSubmenu = nullptr;
-    for (const MainCommandSpec& spec : MainCommandTable()) {
-        QMenu* menu = Menu(spec.menu);
-        if (spec.id == MainCommand::Exit) {
+    for (const MainCommandRow& row : MainCommandTable()) {
+        QMenu* menu = Menu(row.menu);
+        if (row.id == MainCommand::Exit) {
             m_recentAnchor = menu->addSeparator();
-            menu->addAction(Action(spec.id));
+            menu->addAction(Action(row.id));
             continue;
         }
-        if (!spec.submenu) {
+        if (!row.submenu) {
             currentSubmenu = nullptr;
-            if (spec.separatorBefore)
+            if (row.separatorBefore)
                 menu->addSeparator();
-            menu->addAction(Action(spec.id));
+            menu->addAction(Action(row.id));
             continue;
         }
-        if (!currentSubmenu || currentSubmenu->title() != QLatin1String(spec.submenu)) {
-            if (spec.separatorBefore)
+        if (!currentSubmenu || currentSubmenu->title() != QLatin1String(row.submenu)) {
+            if (row.separatorBefore)
                 menu->addSeparator();
-            currentSubmenu = menu->addMenu(QString::fromLatin1(spec.submenu));
-            currentSubmenu->setObjectName(QString::fromLatin1(spec.submenu));
+            currentSubmenu = menu->addMenu(QString::fromLatin1(row.submenu));
+            currentSubmenu->setObjectName(QString::fromLatin1(row.submenu));
             m_submenus.append(currentSubmenu);
         }
-        currentSubmenu->addAction(Action(spec.id));
+        currentSubmenu->addAction(Action(row.id));
     }
     connect(Menu(CommandMenu::File), &QMenu::aboutToShow, this, &CMainFrame::RebuildRecentFiles);
 }
@@ -138,12 +129,12 @@ void CMainFrame::CreateToolBar()
     bool first = true;
     for (CommandMenu group : kToolBarGroups) {
         bool groupStarted = false;
-        for (const MainCommandSpec& spec : MainCommandTable()) {
-            if (spec.menu != group || !spec.onToolBar)
+        for (const MainCommandRow& row : MainCommandTable()) {
+            if (row.menu != group || !row.onToolBar)
                 continue;
-            if (!first && (!groupStarted || spec.separatorBefore))
+            if (!first && (!groupStarted || row.separatorBefore))
                 m_toolBar->addSeparator();
-            m_toolBar->addAction(Action(spec.id));
+            m_toolBar->addAction(Action(row.id));
             first = false;
             groupStarted = true;
         }
@@ -238,12 +229,12 @@ void CMainFrame::UpdateCommands()
 
 void CMainFrame::ApplyStates(const std::array<CommandState, kMainCommandCount>& states)
 {
-    for (const MainCommandSpec& spec : MainCommandTable()) {
-        const CommandState& state = states[std::size_t(spec.id)];
-        QAction* action = Action(spec.id);
+    for (const MainCommandRow& row : MainCommandTable()) {
+        const CommandState& state = states[std::size_t(row.id)];
+        QAction* action = Action(row.id);
         action->setVisible(state.present);
         action->setEnabled(state.enabled);
-        if (spec.checkable)
+        if (row.checkable)
             action->setChecked(state.checked);
     }
     // A popup whose every item is gone goes with them; one with nothing to offer is greyed.

@@ -50,11 +50,6 @@ QWidget* PageOf(QWidget* tab)
     return area ? area->widget() : tab;
 }
 
-QIcon FormatIcon(const MainCommandSpec& spec)
-{
-    return spec.bundledIcon ? QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.bundledIcon))) : QIcon();
-}
-
 }  // namespace
 
 CSheetAlarmDetails::CSheetAlarmDetails(CCorvelMarqueeApp& app, bool powerUp, QWidget* parent)
@@ -395,14 +390,14 @@ void CSheetAlarmDetails::BuildFormatBar()
 {
     // The main window's formatting commands, for while this sheet keeps the main window from input.
     m_ui->formatBar->setFocusPolicy(Qt::NoFocus);
-    for (const MainCommandSpec& spec : MainCommandTable()) {
-        if (spec.menu != CommandMenu::Format)
+    for (const MainCommandRow& row : MainCommandTable()) {
+        if (row.menu != CommandMenu::Format)
             continue;
-        if (spec.separatorBefore)
+        if (row.separatorBefore)
             m_ui->formatBar->addSeparator();
-        QAction* action = m_ui->formatBar->addAction(FormatIcon(spec), QString::fromLatin1(spec.caption));
-        action->setToolTip(QString::fromLatin1(spec.caption));
-        const MainCommand id = spec.id;
+        QAction* action = m_ui->formatBar->addAction(CommandIcon(row), QString::fromLatin1(row.caption));
+        action->setToolTip(QString::fromLatin1(row.caption));
+        const MainCommand id = row.id;
         connect(action, &QAction::triggered, this, [this, id] { ApplyFormatCommand(id); });
     }
 }
