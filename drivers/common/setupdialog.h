@@ -49,6 +49,24 @@ public:
 
     // Runs the window; true when OK was accepted.
     bool Run();
+    // Runs the window. On OK the values collect() reads from it go to save,
+    // and a failed save keeps the window open. Gives what was saved; none
+    // on Cancel.
+    template <typename Settings>
+    std::optional<Settings> RunSaving(const std::function<std::optional<Settings>()>& collect,
+                                      const std::function<bool(const Settings&)>& save, const QString& where)
+    {
+        std::optional<Settings> saved;
+        SetSave(
+            [&] {
+                saved = collect();
+                return saved && save(*saved);
+            },
+            where);
+        if (!Run())
+            return std::nullopt;
+        return saved;
+    }
 
     // A spin box whose text is no number in its range (e.g. left empty).
     static std::optional<SetupRefusal> CheckNumber(QSpinBox* box, const QString& what);

@@ -51,16 +51,7 @@ std::optional<ClxAttributes> EditStations(const ClxAttributes& attributes,
         }
         return edited;
     };
-    std::optional<ClxAttributes> saved;
-    dialog.SetSave(
-        [&] {
-            saved = collect();
-            return saved && save(*saved);
-        },
-        QStringLiteral("the attribute file"));
-    if (!dialog.Run())
-        return std::nullopt;
-    return saved;
+    return dialog.RunSaving<ClxAttributes>(collect, save, QStringLiteral("the attribute file"));
 }
 
 }  // namespace clx

@@ -63,16 +63,7 @@ std::optional<Df1Settings> EditSettings(const Df1Settings& settings,
         edited.retries = std::uint8_t(retries->value());
         return edited;
     };
-    std::optional<Df1Settings> saved;
-    dialog.SetSave(
-        [&] {
-            saved = collect();
-            return save(*saved);
-        },
-        QStringLiteral("the attribute file"));
-    if (!dialog.Run())
-        return std::nullopt;
-    return saved;
+    return dialog.RunSaving<Df1Settings>(collect, save, QStringLiteral("the attribute file"));
 }
 
 }  // namespace vxdf1

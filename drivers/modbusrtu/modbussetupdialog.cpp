@@ -50,16 +50,7 @@ std::optional<ModbusSettings> EditSettings(const ModbusSettings& settings,
         edited.retries = std::uint8_t(retries->value());
         return edited;
     };
-    std::optional<ModbusSettings> saved;
-    dialog.SetSave(
-        [&] {
-            saved = collect();
-            return save(*saved);
-        },
-        QStringLiteral("the attribute file"));
-    if (!dialog.Run())
-        return std::nullopt;
-    return saved;
+    return dialog.RunSaving<ModbusSettings>(collect, save, QStringLiteral("the attribute file"));
 }
 
 }  // namespace vxmodbus

@@ -52,16 +52,7 @@ std::optional<QzConfiguration> EditNodes(const QzConfiguration& configuration,
         }
         return edited;
     };
-    std::optional<QzConfiguration> saved;
-    dialog.SetSave(
-        [&] {
-            saved = collect();
-            return saved && save(*saved);
-        },
-        QStringLiteral("the configuration file"));
-    if (!dialog.Run())
-        return std::nullopt;
-    return saved;
+    return dialog.RunSaving<QzConfiguration>(collect, save, QStringLiteral("the configuration file"));
 }
 
 }  // namespace qz
