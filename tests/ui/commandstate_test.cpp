@@ -191,3 +191,21 @@ TEST(CommandState, EveryCommandHasOneRowWithItsCaption)
 }
 
 }  // namespace
+
+// A dialog registered by another part turns its command on, but only as far
+// as the command's own rule allows.
+TEST(CommandState, RegisteredDialogsFollowTheirCommandsRule)
+{
+    const auto registered = [](MainCommand id) {
+        return [id](MainCommandContext& c) { c.registered.set(std::size_t(id)); };
+    };
+    const Case cases[] = {
+        {"print registered, project open", With(Offline(), registered(C::Print)), C::Print, kEnabled},
+        {"print registered, no project", With(NoProject(), registered(C::Print)), C::Print, kDisabled},
+        {"print not registered", Offline(), C::Print, kDisabled},
+        {"monitor registered off-line", With(Offline(), registered(C::MonitorTags)), C::MonitorTags, kDisabled},
+        {"monitor registered on-line", With(Online(), registered(C::MonitorTags)), C::MonitorTags, kEnabled},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EvaluateCommand(CommandRow(c.command), c.context), c.expected) << c.what;
+}

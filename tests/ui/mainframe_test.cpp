@@ -403,6 +403,14 @@ TEST_F(MainFrameTest, DialogsOfOtherPartsRunThroughTheirHooks)
     EXPECT_TRUE(Action(MainCommand::SelectPlc).isEnabled());
     Action(MainCommand::SelectPlc).trigger();
     EXPECT_EQ(selectPlcRuns, 1);
+
+    int printRuns = 0;
+    EXPECT_FALSE(Action(MainCommand::Print).isEnabled());
+    m_shell.Hooks().commands[MainCommand::Print] = [&printRuns] { ++printRuns; };
+    Frame().UpdateCommands();
+    ASSERT_TRUE(Action(MainCommand::Print).isEnabled());
+    Action(MainCommand::Print).trigger();
+    EXPECT_EQ(printRuns, 1);
 }
 
 // The start-up dialog runs once the main window is up.

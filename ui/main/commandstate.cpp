@@ -69,7 +69,7 @@ CommandState EvaluateCommand(const MainCommandRow& row, const MainCommandContext
 {
     CommandState state;
     state.present = !(row.removedOnExtended && context.extendedDevice);
-    state.enabled = state.present && row.available && PassesDeviceRule(row.device, context.extendedDevice) &&
+    state.enabled = state.present && (row.available || context.registered.test(std::size_t(row.id))) && PassesDeviceRule(row.device, context.extendedDevice) &&
                     PassesRule(row.rule, context);
     state.checked = row.checkable && CheckMark(row.id, context);
     return state;

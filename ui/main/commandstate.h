@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 
 #include "ui/main/maincommands.h"
 
@@ -20,6 +21,8 @@ struct MainCommandContext {
     // Dialogs that are run through a hook, enabled once the hook is set.
     bool canSelectPlc = false;
     bool canConfigureCom = false;
+    // Commands some part has registered a dialog for.
+    std::bitset<kMainCommandCount> registered;
     // Switches the message text editor sets.
     bool colourAndSizeAllowed = false;
     bool blinkAndFieldAllowed = false;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 
 #include "app/corvelmarqueeapp.h"
+#include "ui/main/maincommands.h"
 
 // Dialogs of other parts of the editor that the main window runs. Each is
 // filled by the part that builds it; a command whose hook is empty stays
@@ -16,4 +18,7 @@ struct EditorHooks {
     std::function<void()> comConfiguration;
     // Whether the marquee of the on-line session reported a non-zero flash value.
     std::function<bool()> marqueeHasFlash;
+    // Commands whose whole work is a dialog of another part: registered by
+    // that part, enabled by the command's own rule once registered.
+    std::map<MainCommand, std::function<void()>> commands;
 };

@@ -40,6 +40,8 @@ MainCommandContext CMainCommandHandler::Context() const
     context.plc1Family = context.projectOpen ? PlcImportFamilyOf(drivers.Identifier(1)) : PlcImportFamily::Other;
     context.canSelectPlc = bool(m_hooks.selectPlc);
     context.canConfigureCom = bool(m_hooks.comConfiguration);
+    for (const auto& [id, run] : m_hooks.commands)
+        context.registered.set(std::size_t(id), bool(run));
     if (const CTextFormatTarget* target = m_frame.FormatTarget()) {
         context.colourAndSizeAllowed = target->ColourAndSizeAllowed();
         context.blinkAndFieldAllowed = target->BlinkAndFieldAllowed();
@@ -53,6 +55,10 @@ void CMainCommandHandler::Run(MainCommand id)
     if (CommandRow(id).menu == CommandMenu::Format) {
         if (CTextFormatTarget* target = m_frame.FormatTarget())
             target->ApplyFormatCommand(id);
+        return;
+    }
+    if (const auto registered = m_hooks.commands.find(id); registered != m_hooks.commands.end() && registered->second) {
+        registered->second();
         return;
     }
     switch (id) {
