@@ -55,6 +55,12 @@ int CTagMonitor::Count() const
     return int(m_tags.size());
 }
 
+void CTagMonitor::QueueWrite(const QByteArray& request)
+{
+    const std::lock_guard lock(m_mutex);
+    m_writes.push_back(request);
+}
+
 bool CTagMonitor::Start()
 {
     if (m_monitoring)
@@ -102,14 +108,18 @@ void CTagMonitor::Run()
     bool failed = false;
     while (m_monitoring) {
         std::vector<MonitoredTag> tags;
+        std::vector<QByteArray> writes;
         bool changed = false;
         {
             const std::lock_guard lock(m_mutex);
             tags = m_tags;
+            writes = std::exchange(m_writes, {});
             changed = std::exchange(m_changed, false);
         }
+        const bool written = std::all_of(writes.begin(), writes.end(),
+                                         [&comm](const QByteArray& request) { return comm->WriteTagValue(request); });
         std::vector<MonitoredValue> values;
-        if (!poller.Poll(tags, changed, values)) {
+        if (!written || !poller.Poll(tags, changed, values)) {
             failure = comm->TakeSilentFailure();
             failed = true;
             m_monitoring = false;

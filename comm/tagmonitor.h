@@ -51,6 +51,10 @@ public:
     // The pause before the empty registration that ends monitoring.
     void SetStopDelay(std::chrono::milliseconds delay) { m_stopDelay = delay; }
 
+    // A tag value write (command 55) for the worker to send before its next
+    // poll: while monitoring runs the connection is the worker's.
+    void QueueWrite(const QByteArray& request);
+
     // Starts the worker; false, after its message, when it cannot be made.
     bool Start();
     // Switches monitoring off and waits for the worker to end.
@@ -65,6 +69,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::vector<MonitoredTag> m_tags;
+    std::vector<QByteArray> m_writes;
     bool m_changed = true;
     std::atomic<bool> m_monitoring{false};
     std::chrono::milliseconds m_interval{0};

@@ -231,11 +231,19 @@ TEST_F(OnlineOperationsTest, TheWorkerPollsUntilStoppedAndThenEndsTheRegistratio
     ASSERT_TRUE(monitor.Start());
     for (int wait = 0; wait < 500 && polls < 3; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A write while monitoring goes over the worker's connection, between two polls.
+    monitor.QueueWrite(B({1, 0, 3, 0x78, 0x56}));
+    const int before = polls;
+    for (int wait = 0; wait < 500 && polls < before + 2; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     monitor.Stop();
     EXPECT_FALSE(monitor.IsRunning());
     EXPECT_GE(polls.load(), 3);
     const std::vector<CommRequest> requests = marquee.Requests();
     EXPECT_EQ(requests.front().code, 85);
+    const auto write = std::find_if(requests.begin(), requests.end(), [](const CommRequest& r) { return r.code == 55; });
+    ASSERT_NE(write, requests.end());
+    EXPECT_EQ(write->payload, B({1, 0, 3, 0x78, 0x56}));
     EXPECT_EQ(requests.back().code, 85);
     EXPECT_EQ(requests.back().payload, B({0}));
     EXPECT_TRUE(Shown().isEmpty());
