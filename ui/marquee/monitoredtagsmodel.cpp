@@ -17,6 +17,8 @@ void CMonitoredTagsModel::SetTags(const std::vector<MonitoredTag>& tags)
 
 void CMonitoredTagsModel::UpdateValues(const std::vector<MonitoredValue>& values)
 {
+    int first = int(m_rows.size());
+    int last = -1;
     for (const MonitoredValue& value : values) {
         const auto row = std::find_if(m_rows.begin(), m_rows.end(), [&value](const Row& r) { return r.tag.index == value.index; });
         if (row == m_rows.end())
@@ -24,8 +26,12 @@ void CMonitoredTagsModel::UpdateValues(const std::vector<MonitoredValue>& values
         row->value = row->tag.ValueText(value.value);
         row->readTime = MonitorReadTimeText(value.readTime);
         const int at = int(row - m_rows.begin());
-        emit dataChanged(index(at, ValueColumn), index(at, ReadTimeColumn));
+        first = std::min(first, at);
+        last = std::max(last, at);
     }
+    // One change for the poll: the view repaints once, not once a tag.
+    if (last >= first)
+        emit dataChanged(index(first, ValueColumn), index(last, ReadTimeColumn));
 }
 
 const MonitoredTag* CMonitoredTagsModel::TagAt(int row) const

@@ -12,8 +12,9 @@
 #include "ui_monitortagsdlg.h"
 
 namespace {
-// Between two polls; the marquee answers the next request at once.
-constexpr std::chrono::milliseconds kPollInterval{100};
+// Between two polls: some 30 polls a second where the link allows, and room
+// on a shared line for the marquee's other work.
+constexpr std::chrono::milliseconds kPollInterval{25};
 }  // namespace
 
 CMonitorTagsDlg::CMonitorTagsDlg(CCorvelMarqueeApp& app, QWidget* parent)
@@ -32,8 +33,11 @@ CMonitorTagsDlg::CMonitorTagsDlg(CCorvelMarqueeApp& app, QWidget* parent)
     m_monitor.SetInterval(kPollInterval);
     // The worker reports from its own thread; the window takes it in on its own.
     m_monitor.SetValuesSink([this](std::vector<MonitoredValue> values) {
-        QMetaObject::invokeMethod(this, [this, values = std::move(values)] { m_model.UpdateValues(values); },
-                                  Qt::QueuedConnection);
+        const std::lock_guard lock(m_pendingMutex);
+        m_pending = std::move(values);
+        if (std::exchange(m_handOverQueued, true))
+            return;
+        QMetaObject::invokeMethod(this, &CMonitorTagsDlg::TakeValues, Qt::QueuedConnection);
     });
     m_monitor.SetStoppedSink([this](const QString& failure) {
         QMetaObject::invokeMethod(this, [this, failure] { StoppedByItself(failure); }, Qt::QueuedConnection);
@@ -124,6 +128,18 @@ void CMonitorTagsDlg::Stop()
 {
     m_monitor.Stop();
     UpdateButtons();
+}
+
+void CMonitorTagsDlg::TakeValues()
+{
+    std::vector<MonitoredValue> values;
+    {
+        const std::lock_guard lock(m_pendingMutex);
+        values = std::move(m_pending);
+        m_pending.clear();
+        m_handOverQueued = false;
+    }
+    m_model.UpdateValues(values);
 }
 
 void CMonitorTagsDlg::StoppedByItself(const QString& failure)

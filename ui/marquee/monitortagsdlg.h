@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QStringListModel>
 #include <memory>
+#include <mutex>
 
 #include "comm/tagmonitor.h"
 #include "ui/marquee/monitoredtagsmodel.h"
@@ -41,11 +42,18 @@ private:
     void UpdateButtons();
     void Stop();
     void StoppedByItself(const QString& failure);
+    // Takes in the values the worker left since the last time.
+    void TakeValues();
 
     CCorvelMarqueeApp& m_app;
     std::unique_ptr<Ui::CMonitorTagsDlg> m_ui;
     QStringListModel m_tagNames;
     CMonitoredTagsModel m_model;
+    // The worker's latest values, waiting for the window's thread. However
+    // fast the worker polls, one hand-over at a time is queued.
+    std::mutex m_pendingMutex;
+    std::vector<MonitoredValue> m_pending;
+    bool m_handOverQueued = false;
     // Last, so that its worker ends before what it reports to goes.
     CTagMonitor m_monitor;
 };
