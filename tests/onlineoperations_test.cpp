@@ -14,6 +14,7 @@
 #include "comm/firmwareupgrade.h"
 #include "comm/groupunitchange.h"
 #include "comm/memorytest.h"
+#include "comm/onlinelink.h"
 #include "comm/tagmonitor.h"
 #include "comm/tagmonitorpackets.h"
 #include "comm/tagmonitorpoller.h"
@@ -416,6 +417,21 @@ TEST_F(OnlineOperationsTest, StaticParametersGoWithOptionOneAndFourZeros)
     m_test.Ui().Clear();
     EXPECT_FALSE(setup.SendParameters({192, 0, 2, 7}, {255, 255, 0, 0}, {192, 0, 2, 1}));
     EXPECT_EQ(Shown().last(), QStringLiteral("Error Sending Ethernet Parameters!"));
+}
+
+// --- The link of an on-line operation ---
+
+TEST_F(OnlineOperationsTest, TheQZEtherKindNeedsTheCardsLibraryBeforeAnythingIsSent)
+{
+    App().SetCommMode(CommMode::Ethernet);
+    EXPECT_TRUE(OnlineLinkReady(App()));
+    EXPECT_TRUE(UseOnlineLink(App(), comm));
+    App().SetCommMode(CommMode::QZEther);
+    EXPECT_FALSE(OnlineLinkReady(App()));
+    EXPECT_TRUE(Shown().isEmpty());
+    EXPECT_FALSE(UseOnlineLink(App(), comm));
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Error C45: QZEther dll not initialized.")});
+    EXPECT_TRUE(marquee.Requests().empty());
 }
 
 // --- Firmware upgrade ---

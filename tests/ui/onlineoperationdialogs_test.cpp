@@ -133,7 +133,7 @@ TEST_F(OnlineDialogsTest, DiagnosticsAsksFirstAndTellsTheResult)
 {
     RunningSim sim({QStringLiteral("--memory-fault"), QStringLiteral("flash")});
     UseSim(sim);
-    CDiagnosticsDlg dialog;
+    CDiagnosticsDlg dialog(App());
     Snap(dialog, "diagnostics");
     dialog.accept();
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("Select atleast one of the types")});

@@ -5,6 +5,7 @@
 #include "base/messageids.h"
 #include "base/showmessage.h"
 #include "comm/comminterface.h"
+#include "comm/onlinelink.h"
 #include "ui_diagnosticsdlg.h"
 
 namespace {
@@ -13,8 +14,8 @@ constexpr int kStepMilliseconds = 100;
 constexpr int kStepsInThreeMinutes = 1800;
 }  // namespace
 
-CDiagnosticsDlg::CDiagnosticsDlg(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CDiagnosticsDlg>())
+CDiagnosticsDlg::CDiagnosticsDlg(CCorvelMarqueeApp& app, QWidget* parent)
+    : QDialog(parent), m_app(app), m_ui(std::make_unique<Ui::CDiagnosticsDlg>())
 {
     m_ui->setupUi(this);
     m_ui->labelStatus->hide();
@@ -43,6 +44,10 @@ void CDiagnosticsDlg::accept()
         ShowMessage(IDS_SELECT_MEMORY_TEST_TYPE, MessageBoxType::Ok | MessageBoxType::IconInformation);
         return;
     }
+    // The bar is the dialog's own: the command layer leaves it to the timer.
+    m_comm = std::make_unique<CCommInterface>();
+    if (!UseOnlineLink(m_app, *m_comm))
+        return;
     if (ShowMessage(IDS_ASK_CLEAR_MARQUEE_PROGRAM, MessageBoxType::YesNo | MessageBoxType::IconQuestion) !=
         MessageBoxButton::Yes)
         return;
@@ -53,8 +58,6 @@ void CDiagnosticsDlg::accept()
     m_ui->progressBar->show();
     m_ui->progressBar->SetPos(0);
     m_stepper.start();
-    // The bar is the dialog's own: the command layer leaves it to the timer.
-    m_comm = std::make_unique<CCommInterface>();
     m_result = memorytest::Run(*m_comm, *kind);
     m_stepper.stop();
     m_comm.reset();

@@ -8,6 +8,7 @@
 #include "comm/memorytest.h"
 
 class CCommInterface;
+class CCorvelMarqueeApp;
 namespace Ui {
 class CDiagnosticsDlg;
 }
@@ -18,7 +19,7 @@ class CDiagnosticsDlg;
 class CDiagnosticsDlg final : public QDialog {
     Q_OBJECT
 public:
-    explicit CDiagnosticsDlg(QWidget* parent = nullptr);
+    explicit CDiagnosticsDlg(CCorvelMarqueeApp& app, QWidget* parent = nullptr);
     ~CDiagnosticsDlg() override;
 
     void SetSelection(bool ram, bool flash);
@@ -31,6 +32,7 @@ public slots:
     void reject() override;
 
 private:
+    CCorvelMarqueeApp& m_app;
     std::unique_ptr<Ui::CDiagnosticsDlg> m_ui;
     std::unique_ptr<CCommInterface> m_comm;
     QTimer m_stepper;

@@ -6,6 +6,7 @@
 #include "base/messageids.h"
 #include "base/showmessage.h"
 #include "comm/ethernetsetup.h"
+#include "comm/onlinelink.h"
 #include "ui/marquee/onlineoperationdlg.h"
 #include "ui_ethernetsetupdlg.h"
 
@@ -50,6 +51,8 @@ bool CEthernetSetupDlg::RunStep(const QString& status, const std::function<bool(
     COnlineOperationDlg progress(
         status,
         [this, &step](CCommInterface& comm, CTextProgressCtrl& bar) {
+            if (!UseOnlineLink(m_app, comm))
+                return false;
             CEthernetSetup setup(m_app, comm, &bar);
             if (m_secondWait)
                 setup.SetSecondWait(m_secondWait);

@@ -9,6 +9,7 @@
 #include "base/showmessage.h"
 #include "comm/comminterface.h"
 #include "comm/firmwareupgrade.h"
+#include "comm/onlinelink.h"
 #include "ui/marquee/execrevisiondlg.h"
 #include "ui_execprogressdlg.h"
 
@@ -79,6 +80,8 @@ bool CExecProgressDlg::Continue()
     upgrade.SetSecondWait(m_secondWait);
     if (m_file.isEmpty())
         return upgrade.Run(m_file);
+    if (!UseOnlineLink(m_app, comm))
+        return false;
     m_ui->buttonContinue->setEnabled(false);
     m_ui->buttonDifferentFile->setEnabled(false);
     m_ui->buttonCancel->setText(QStringLiteral("Abort"));

@@ -6,7 +6,9 @@
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
 #include "comm/comminterface.h"
+#include "comm/onlinelink.h"
 #include "comm/tagvaluewrite.h"
+#include "tags/plcdrivermanager.h"
 #include "tags/tagdatabase.h"
 #include "ui/marquee/onlineoperationdlg.h"
 #include "ui_monitortagsdlg.h"
@@ -31,6 +33,13 @@ CMonitorTagsDlg::CMonitorTagsDlg(CCorvelMarqueeApp& app, QWidget* parent)
     m_ui->tableMonitored->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_ui->tableMonitored->horizontalHeader()->setStretchLastSection(true);
     m_monitor.SetInterval(kPollInterval);
+    m_monitor.SetConnectionFactory([&app] {
+        auto comm = std::make_unique<CCommInterface>();
+        // Checked on the window's thread before the worker starts.
+        if (app.GetCommMode() == CommMode::QZEther)
+            comm->UseQZEtherCardOf(app.PlcDrivers());
+        return comm;
+    });
     // The worker reports from its own thread; the window takes it in on its own.
     m_monitor.SetValuesSink([this](std::vector<MonitoredValue> values) {
         const std::lock_guard lock(m_pendingMutex);
@@ -119,8 +128,14 @@ void CMonitorTagsDlg::ToggleMonitoring()
 {
     if (IsMonitoring())
         Stop();
-    else if (m_monitor.Count() > 0)
+    else if (m_monitor.Count() > 0) {
+        CCommInterface check;
+        if (!OnlineLinkReady(m_app)) {
+            UseOnlineLink(m_app, check);
+            return;
+        }
         m_monitor.Start();
+    }
     UpdateButtons();
 }
 
@@ -163,7 +178,9 @@ bool CMonitorTagsDlg::WriteValue(int row, const QString& text)
         return true;
     }
     COnlineOperationDlg progress(QStringLiteral("Writing tag value to Marquee..."),
-                                 [&request](CCommInterface& comm, CTextProgressCtrl&) { return comm.WriteTagValue(*request); },
+                                 [this, &request](CCommInterface& comm, CTextProgressCtrl&) {
+                                     return UseOnlineLink(m_app, comm) && comm.WriteTagValue(*request);
+                                 },
                                  this);
     return progress.Run();
 }

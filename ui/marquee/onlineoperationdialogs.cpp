@@ -19,8 +19,8 @@ void InstallOnlineOperationDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
         CMonitorTagsDlg dialog(app, shell.MainFrame());
         dialog.exec();
     };
-    commands[MainCommand::Diagnostics] = [&shell] {
-        CDiagnosticsDlg dialog(shell.MainFrame());
+    commands[MainCommand::Diagnostics] = [&shell, &app] {
+        CDiagnosticsDlg dialog(app, shell.MainFrame());
         dialog.exec();
     };
     commands[MainCommand::SetGroupAndUnit] = [&shell, &app] {

@@ -2,6 +2,7 @@
 
 #include "app/corvelmarqueeapp.h"
 #include "comm/groupunitchange.h"
+#include "comm/onlinelink.h"
 #include "ui/marquee/onlineoperationdlg.h"
 #include "ui_setgroupunitdlg.h"
 
@@ -31,7 +32,7 @@ void CSetGroupUnitDlg::accept()
     }
     COnlineOperationDlg progress(QStringLiteral("Setting Group and Unit Number on the Marquee..."),
                                  [this, group, unit](CCommInterface& comm, CTextProgressCtrl&) {
-                                     return groupunitchange::Apply(m_app, comm, group, unit);
+                                     return UseOnlineLink(m_app, comm) && groupunitchange::Apply(m_app, comm, group, unit);
                                  },
                                  this);
     groupunitchange::ShowOutcome(progress.Run());

@@ -4,6 +4,7 @@
 
 #include "app/corvelmarqueeapp.h"
 #include "comm/comminterface.h"
+#include "comm/onlinelink.h"
 #include "comm/plcdriverupload.h"
 #include "tags/plcdrivermanager.h"
 #include "ui_uploadplcdriverdlg.h"
@@ -41,6 +42,8 @@ void CUploadPlcDriverDlg::accept()
     const bool plc1 = m_ui->checkPlc1->isChecked();
     const bool plc2 = m_ui->checkPlc2->isVisibleTo(this) && m_ui->checkPlc2->isChecked();
     CCommInterface comm(m_ui->progressBar);
+    if (!UseOnlineLink(m_app, comm))
+        return;
     CPlcDriverUpload upload(m_app, comm, m_ui->progressBar);
     upload.SetStatusSink([this](const QString& text) { m_ui->labelStatus->setText(text); });
     QPushButton* ok = m_ui->buttonBox->button(QDialogButtonBox::Ok);
