@@ -18,6 +18,7 @@
 #include "ui/marquee/execprogressdlg.h"
 #include "ui/marquee/execrevisiondlg.h"
 #include "ui/marquee/monitortagsdlg.h"
+#include "ui/marquee/onlineoperationdlg.h"
 #include "ui/marquee/setgroupunitdlg.h"
 #include "ui/marquee/uploadplcdriverdlg.h"
 
@@ -268,6 +269,28 @@ TEST_F(OnlineDialogsTest, ThePlcDriverUploadNeedsABoxAndSendsTheDriver)
     EXPECT_TRUE(dialog.StatusText().endsWith(QStringLiteral(" PLC driver  :")));
     CCommInterface comm;
     EXPECT_EQ(comm.ReadMarqueeInfo()->Plc1DriverId(), (std::array<quint8, 2>{0x10, 0x01}));
+}
+
+TEST_F(OnlineDialogsTest, TheProgressWindowRunsItsOperationOnceAndClosesItself)
+{
+    int runs = 0;
+    QString statusWhileRunning;
+    COnlineOperationDlg progress(QStringLiteral("Setting Group and Unit Number on the Marquee..."),
+                                 [&](CCommInterface&, CTextProgressCtrl& bar) {
+                                     ++runs;
+                                     bar.SetPos(40);
+                                     statusWhileRunning = progress.StatusText();
+                                     // Shown already: a picture without hiding it, which would end the run.
+                                     if (const QByteArray folder = qgetenv("VELLIX_SCREENSHOT_DIR"); !folder.isEmpty()) {
+                                         QTest::qWait(300);
+                                         progress.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/onlineoperation.png"));
+                                     }
+                                     return true;
+                                 });
+    EXPECT_TRUE(progress.Run());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(statusWhileRunning, QStringLiteral("Setting Group and Unit Number on the Marquee..."));
+    EXPECT_EQ(progress.result(), QDialog::Accepted);
 }
 
 }  // namespace
