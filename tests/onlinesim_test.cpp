@@ -126,6 +126,14 @@ TEST_F(OnlineSimTest, AValueSetWithSetTagComesBackFromMonitor)
     EXPECT_EQ(tooLong.exitCode, 2);
     EXPECT_TRUE(tooLong.err.contains(QStringLiteral("Length of string exceeded.\nAvailable length is 8.")));
     EXPECT_EQ(Tool(sim, {QStringLiteral("monitor"), QStringLiteral("--project"), project, QStringLiteral("NOSUCH")}).exitCode, 2);
+
+    // A marquee that refuses the value request ends monitoring with the failure.
+    RunningSim refusing({QStringLiteral("--fail-command"), QStringLiteral("56"), QStringLiteral("--status"), QStringLiteral("16")});
+    const ToolResult failed =
+        Tool(refusing, {QStringLiteral("monitor"), QStringLiteral("--project"), project, QStringLiteral("SPEED")});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.out, QString());
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("Error C36"))) << failed.err.toStdString();
 }
 
 TEST_F(OnlineSimTest, TheHundredAndFirstMonitoredTagIsRefusedOnTheCommandLine)
