@@ -139,7 +139,10 @@ void BM_WindowLatencyWhileMonitoring(benchmark::State& state)
         });
         tick.start(10);
         loop.exec();
+        QElapsedTimer end;
+        end.start();
         dialog.ToggleMonitoring();
+        state.counters["end_click_ms"] = double(end.nsecsElapsed()) / 1e6;
         state.counters["worst_latency_ms"] = worst;
         state.counters["mean_latency_ms"] = ticks ? total / ticks : 0;
         state.counters["window_updates_per_second"] = double(updates) / 3.0;

@@ -79,13 +79,18 @@ bool CTagMonitor::Start()
     return true;
 }
 
-void CTagMonitor::Stop()
+void CTagMonitor::RequestStop()
 {
     {
         const std::lock_guard lock(m_mutex);
         m_monitoring = false;
     }
     m_wake.notify_all();
+}
+
+void CTagMonitor::Stop()
+{
+    RequestStop();
     if (m_worker.joinable())
         m_worker.join();
 }

@@ -59,6 +59,9 @@ public:
     bool Start();
     // Switches monitoring off and waits for the worker to end.
     void Stop();
+    // Switches monitoring off without waiting: the worker ends the
+    // registration and ends by itself; the next Start or Stop waits for it.
+    void RequestStop();
     bool IsRunning() const { return m_monitoring; }
 
 private:

@@ -237,8 +237,10 @@ TEST_F(OnlineOperationsTest, TheWorkerPollsUntilStoppedAndThenEndsTheRegistratio
     const int before = polls;
     for (int wait = 0; wait < 500 && polls < before + 2; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    monitor.Stop();
+    // Switched off without waiting: the worker still ends the registration before it goes.
+    monitor.RequestStop();
     EXPECT_FALSE(monitor.IsRunning());
+    monitor.Stop();
     EXPECT_GE(polls.load(), 3);
     const std::vector<CommRequest> requests = marquee.Requests();
     EXPECT_EQ(requests.front().code, 85);

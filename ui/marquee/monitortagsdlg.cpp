@@ -126,8 +126,9 @@ void CMonitorTagsDlg::RemoveTags(const QList<int>& rows)
 
 void CMonitorTagsDlg::ToggleMonitoring()
 {
+    // The worker ends the marquee's registration on its own; the window does not wait for it.
     if (IsMonitoring())
-        Stop();
+        m_monitor.RequestStop();
     else if (m_monitor.Count() > 0) {
         CCommInterface check;
         if (!OnlineLinkReady(m_app)) {
