@@ -6,6 +6,7 @@
 #include "ui/marquee/comconfiguration.h"
 #include "ui/project/initialdlg.h"
 #include "ui/project/selectplc.h"
+#include "ui/tags/tagdialogcommands.h"
 
 void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
 {
@@ -17,4 +18,5 @@ void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
             return new CCommSelectionDlg(app, dialog);
         });
     };
+    InstallTagDialogs(shell, app);
 }
