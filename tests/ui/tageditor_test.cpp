@@ -214,9 +214,16 @@ TEST_F(TagEditorTest, DeleteUnusedNeverDeletesAUsedTag)
     EXPECT_EQ(names, (QStringList{QStringLiteral("LEVEL"), QStringLiteral("RUNNING"), QStringLiteral("SPARE")}));
     EXPECT_EQ(Ui().ShownTexts(), QStringList{QStringLiteral("Do you want to delete all unused tag(s)?")});
 
+    // SPARE lost its only user with SUM.
     Ui().Clear();
+    Ui().QueueAnswers({MessageBoxButton::No});
+    dialog.DeleteUnused();
+    EXPECT_EQ(dialog.Copy().Size(), 3);
+    Ui().Clear();
+    dialog.Copy().RemoveAt(dialog.Copy().PositionOfIndex(4));
     dialog.DeleteUnused();
     EXPECT_EQ(Ui().ShownTexts(), QStringList{QStringLiteral("There are no unused tags in the tag database.")});
+    EXPECT_EQ(dialog.Copy().Size(), 2);
 }
 
 TEST_F(TagEditorTest, DeleteSelectedKeepsUsedTagsAndAsksToGoOn)
@@ -250,9 +257,10 @@ TEST_F(TagEditorTest, CancelLeavesTheProjectsDatabaseUntouched)
     dialog.DuplicateSelected(2);
     dialog.SelectRows({1, 2});
     dialog.ReplaceInSelected(QStringLiteral("E"), QStringLiteral("X"), true);
+    dialog.setResult(-1);
     Ui().QueueAnswers({MessageBoxButton::No});
     dialog.reject();
-    EXPECT_NE(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.result(), -1);
     EXPECT_EQ(Ui().ShownTexts(), QStringList{QStringLiteral("You would loose all the modifications done.\nDo you want to continue?")});
     Ui().QueueAnswers({MessageBoxButton::Yes});
     dialog.reject();
@@ -278,11 +286,12 @@ TEST_F(TagEditorTest, ADataTypeChangeAdjustsTheLimitsOfTheMessagesThatUseTheTag)
     CTagDatabaseDialog dialog(App());
     {
         // Declined: the tag keeps its type.
-        CTagDetailsEntryDlg page(TagEditContext{dialog.Copy()}, {0, 1, 2, 3});
-        page.StartEditRow(1);
-        page.SetDataType(SIGNED_INT_8);
+        std::unique_ptr<CTagDetailsEntryDlg> page = dialog.MakeEntryPage(false);
+        page->StartEditRow(1);
+        page->SetDataType(SIGNED_INT_8);
         Ui().QueueAnswers({MessageBoxButton::No});
-        EXPECT_FALSE(page.Apply());
+        EXPECT_FALSE(page->Apply());
+        EXPECT_EQ(dialog.Copy().FindTagByIndex(2)->dataType, UNSIGNED_INT_16);
     }
     std::unique_ptr<CTagDetailsEntryDlg> page = dialog.MakeEntryPage(false);
     page->StartEditRow(1);
@@ -311,9 +320,10 @@ TEST_F(TagEditorTest, ClosingTheEntryPageWithChangesAsks)
     CTagDetailsEntryDlg page(TagEditContext{copy}, {0, 1, 2, 3});
     page.StartEditRow(0);
     page.SetName(QStringLiteral("RENAMED"));
+    page.setResult(-1);
     Ui().QueueAnswers({MessageBoxButton::No});
     page.reject();
-    EXPECT_NE(page.result(), QDialog::Rejected);
+    EXPECT_EQ(page.result(), -1);
     EXPECT_EQ(Ui().ShownTexts(), QStringList{QStringLiteral("You have pressed Close button.\nYou will loose all the "
                                                             "modifications done to the current tag.\nDo you want to continue?")});
     EXPECT_TRUE(page.Next());  // moving on commits
