@@ -1,6 +1,7 @@
 #include "ui/tags/expressiondlg.h"
 
 #include <QPushButton>
+#include <QScreen>
 
 #include "base/showmessage.h"
 #include "tags/compiledexpressiontext.h"
@@ -62,6 +63,8 @@ CExpressionDlg::CExpressionDlg(const CTagDatabase& tags, QWidget* parent)
     connect(m_ui->helpList, &QListWidget::itemDoubleClicked, this, [this] { InsertSelectedOperator(); });
     connect(m_ui->buttons, &QDialogButtonBox::accepted, this, &CExpressionDlg::accept);
     connect(m_ui->buttons, &QDialogButtonBox::rejected, this, &CExpressionDlg::reject);
+    if (const QScreen* shown = screen())
+        resize(sizeHint().boundedTo(shown->availableGeometry().size() * 0.95).expandedTo(minimumSizeHint()));
 }
 
 CExpressionDlg::~CExpressionDlg() = default;

@@ -1,6 +1,7 @@
 #include "ui/tags/tagdatabasedialog.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -39,11 +40,25 @@ CTagDatabaseDialog::CTagDatabaseDialog(CCorvelMarqueeApp& app, QWidget* parent)
     m_ui->tagTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ui->tagTable->setWordWrap(false);
     const QFontMetrics metrics = m_ui->tagTable->fontMetrics();
+    int widestType = 0;
+    for (unsigned type = DISCRETE; type < unsigned(TAG_DATA_TYPE_COUNT); ++type)
+        widestType = std::max(widestType, metrics.horizontalAdvance(DataTypeDisplayName(type)));
+    int total = 0;
     for (int column = 0; column < CTagTableModel::ColumnCount; ++column) {
         const QString heading = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int wide = column == CTagTableModel::NameColumn ? metrics.horizontalAdvance(QString(24, u'M')) : 0;
-        m_ui->tagTable->setColumnWidth(column, std::max(wide, metrics.horizontalAdvance(heading) + 28));
+        int content = 0;
+        if (column == CTagTableModel::NameColumn)
+            content = metrics.horizontalAdvance(QString(kMaxTagNameLength * 2 / 3, u'N'));
+        else if (column == CTagTableModel::DataTypeColumn)
+            content = widestType;
+        else if (column == CTagTableModel::AddressColumn)
+            content = metrics.horizontalAdvance(QString(24, u'N'));
+        const int width = std::max(content, metrics.horizontalAdvance(heading) + metrics.height()) + 12;
+        m_ui->tagTable->setColumnWidth(column, width);
+        total += width;
     }
+    m_columnsWidth = total;
+    m_ui->tagTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(m_ui->tagTable->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (column != CTagTableModel::NameColumn && column != CTagTableModel::DataTypeColumn &&
             column != CTagTableModel::AddressColumn)
@@ -74,6 +89,17 @@ CTagDatabaseDialog::CTagDatabaseDialog(CCorvelMarqueeApp& app, QWidget* parent)
 }
 
 CTagDatabaseDialog::~CTagDatabaseDialog() = default;
+
+QSize CTagDatabaseDialog::sizeHint() const
+{
+    // Wide enough to show every column, where the screen allows.
+    const QSize layoutHint = QDialog::sizeHint();
+    const int wanted = layoutHint.width() - m_ui->tagTable->sizeHint().width() + m_columnsWidth + 24;
+    const QRect available = screen() ? screen()->availableGeometry() : QRect(0, 0, 1600, 1000);
+    const int tall = std::max(layoutHint.height(), m_ui->tagTable->verticalHeader()->defaultSectionSize() * 20);
+    return {std::clamp(wanted, layoutHint.width(), std::max(layoutHint.width(), available.width() * 9 / 10)),
+            std::min(tall, std::max(layoutHint.height(), available.height() * 9 / 10))};
+}
 
 TagEditContext CTagDatabaseDialog::Context()
 {

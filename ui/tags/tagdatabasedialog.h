@@ -37,6 +37,7 @@ public:
     // The entry page for a new tag / the current row; the caller runs it.
     std::unique_ptr<class CTagDetailsEntryDlg> MakeEntryPage(bool edit);
 
+    QSize sizeHint() const override;
     void accept() override;
     void reject() override;
 
@@ -59,6 +60,7 @@ private:
     std::vector<TagDataTypeChange> m_dataTypeChanges;
     TAG_DATA_TYPE m_firstDefault;
     TAG_DATA_TYPE m_secondDefault;
+    int m_columnsWidth = 0;
 };
 
 // Runs the editor over the project's tags; true when the user took the changes.

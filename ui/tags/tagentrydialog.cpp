@@ -14,6 +14,9 @@ CTagEntryDialog::CTagEntryDialog(TagEditContext context, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CTagEntryDialog>()), m_context(context)
 {
     m_ui->setupUi(this);
+    // Room for the driver's address hints on one line.
+    m_ui->addressGroup->setMinimumWidth(fontMetrics().averageCharWidth() * 56);
+    m_ui->expressionGroup->setMinimumWidth(fontMetrics().averageCharWidth() * 56);
     for (unsigned type = DISCRETE; type < unsigned(TAG_DATA_TYPE_COUNT); ++type)
         if ((m_context.allowedDataTypes >> type) & 1u)
             m_ui->dataTypeCombo->addItem(DataTypeDisplayName(type), type);
