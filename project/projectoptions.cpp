@@ -96,7 +96,9 @@ bool CProjectOptions::ParseFile(const QByteArray& bytes)
     if (bytes.size() != kProjectOptionsFileSize)
         return false;
     m_defaultTagDataType = U32At(bytes, kOffsetDefaultTagDataType);
-    m_secondDefaultTagDataType = U32At(bytes, kOffsetSecondDefaultTagDataType);
+    // Other programs leave anything there; only a data type is taken.
+    const std::uint32_t second = U32At(bytes, kOffsetSecondDefaultTagDataType);
+    m_secondDefaultTagDataType = second != NOTHING && IsKnownDataType(second) ? second : DISCRETE;
     m_printFlagA = ByteAt(bytes, kOffsetPrintFlagA);
     m_printFlagB = ByteAt(bytes, kOffsetPrintFlagB);
     for (int i = 0; i < kPrintLayoutValueCount; ++i)
