@@ -488,3 +488,55 @@ TEST_F(TagEditorTest, TheHelpListKeepsItsOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// A project on the built Modbus RTU driver, whose address controls the entry page hosts.
+class TagEditorPlcTest : public ::testing::Test {
+protected:
+    TagEditorPlcTest()
+    {
+        InstallBuiltPlcDrivers(m_test.Path(QStringLiteral("program")));
+        App().InitInstance({});
+        m_open = App().OpenProjectFile(m_test.Path(QStringLiteral("documents/plant.vlx")), {0x10, 0x01});
+    }
+    ~TagEditorPlcTest() override
+    {
+        App().MessagesModified = App().TagsModified = App().AttributesModified = false;
+        App().CloseProject();
+    }
+    CCorvelMarqueeApp& App() { return m_test.App(); }
+    CScriptedUserInteraction& Ui() { return m_test.Ui(); }
+
+    TestApplication m_test;
+    bool m_open = false;
+};
+
+TEST_F(TagEditorPlcTest, APlcTagTakesItsAddressThroughTheDriver)
+{
+    ASSERT_TRUE(m_open);
+    CTagDatabaseDialog dialog(App());
+    std::unique_ptr<CTagDetailsEntryDlg> page = dialog.MakeEntryPage(false);
+    page->SetName(QStringLiteral("PUMP SPEED"));
+    page->SetTagType(TAG_TYPE_PLC);
+    ASSERT_NE(page->findChild<QLineEdit*>(QStringLiteral("plcAddressEdit")), nullptr);
+    page->SetAddress(QStringLiteral("nowhere"));
+    EXPECT_FALSE(page->Apply());
+    EXPECT_EQ(Ui().ShownTexts(), QStringList{QStringLiteral("Error T18: Address is not valid for either selected PLC.")});
+    EXPECT_EQ(dialog.Copy().Size(), 0);
+
+    Ui().Clear();
+    page->SetAddress(QStringLiteral("400012"));
+    ASSERT_TRUE(page->Apply()) << Ui().ShownTexts().join(u'|').toStdString();
+    ASSERT_EQ(dialog.Copy().Size(), 1);
+    const CTagList& tag = dialog.Copy().Tags()[0];
+    EXPECT_EQ(tag.tagType, TAG_TYPE_PLC);
+    EXPECT_EQ(tag.address, QStringLiteral("400012"));
+    EXPECT_FALSE(tag.mapData.isEmpty());
+    EXPECT_EQ(tag.ioType, IO_READ_WRITE);
+    // The add page is fresh again for the next tag.
+    EXPECT_FALSE(page->IsEditing());
+    EXPECT_TRUE(App().Tags().IsEmpty());
+}
+
+}  // namespace
