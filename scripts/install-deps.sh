@@ -9,6 +9,7 @@ packages=(
   libzip-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  libxlsxwriter-dev python3-openpyxl poppler-utils dpkg-dev file
 )
 
 missing=()
