@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "messages/bzmsg.h"
@@ -373,6 +374,22 @@ TEST_F(TagEditorTest, TheListFiltersAndSorts)
               QStringLiteral("ADDRESS/EXP"));
     EXPECT_EQ(model.index(0, CTagTableModel::TagTypeColumn).data().toString(), QStringLiteral("INTERNAL"));
     EXPECT_EQ(model.index(0, CTagTableModel::RetentiveColumn).data().toString(), QStringLiteral("NO"));
+}
+
+TEST_F(TagEditorTest, TheDeleteKeyDeletesTheSelectedTags)
+{
+    CTagDatabaseDialog dialog(App());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* table = dialog.findChild<QTableView*>(QStringLiteral("tagTable"));
+    ASSERT_NE(table, nullptr);
+    table->setFocus();
+    dialog.SelectRows({3});
+    Ui().QueueAnswers({MessageBoxButton::Yes});
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(Ui().ShownTexts(), QStringList{QStringLiteral("Do you want to delete selected tag(s)?")});
+    EXPECT_EQ(dialog.Copy().FindTagByName(QStringLiteral("SPARE")), nullptr);
+    EXPECT_EQ(dialog.Copy().Size(), 3);
 }
 
 TEST_F(TagEditorTest, TagNameAsAddressShowsPlcTagsByTheirAddress)

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QScreen>
+#include <QShortcut>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -75,6 +76,15 @@ CTagDatabaseDialog::CTagDatabaseDialog(CCorvelMarqueeApp& app, QWidget* parent)
 
     connect(m_ui->filterEdit, &QLineEdit::textChanged, this, &CTagDatabaseDialog::SetFilterText);
     connect(m_ui->tagTable, &QTableView::doubleClicked, this, [this] { Edit(); });
+    // The keys a list answers to: Delete removes, F2 edits, Insert adds.
+    const auto onTable = [this](QKeySequence key, auto action) {
+        auto* shortcut = new QShortcut(key, m_ui->tagTable);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    onTable(QKeySequence::Delete, [this] { DeleteSelected(); });
+    onTable(QKeySequence(Qt::Key_F2), [this] { Edit(); });
+    onTable(QKeySequence(Qt::Key_Insert), [this] { Add(); });
     connect(m_ui->addButton, &QPushButton::clicked, this, [this] { Add(); });
     connect(m_ui->editButton, &QPushButton::clicked, this, [this] { Edit(); });
     connect(m_ui->deleteButton, &QPushButton::clicked, this, [this] { DeleteSelected(); });
