@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "base/showmessage.h"
+#include "tags/expressioncompiler.h"
+#include "tags/expressiontokenizer.h"
 #include "tags/tagdatabase.h"
 #include "tags/tagusage.h"
 
@@ -53,6 +55,7 @@ ReplaceResult ReplaceInTagNames(CTagDatabase& tags, const std::vector<int>& posi
         ++holders[TagNameKey(tag.name)];
 
     std::vector<CTagList> renamed(tags.Tags().begin(), tags.Tags().end());
+    QSet<std::uint32_t> renamedIndexes;
     for (const int position : positions) {
         if (position < 0 || position >= int(renamed.size()))
             continue;
@@ -79,13 +82,47 @@ ReplaceResult ReplaceInTagNames(CTagDatabase& tags, const std::vector<int>& posi
             holders.remove(oldKey);
         ++holders[newKey];
         tag.name = name;
+        renamedIndexes.insert(tag.index);
         ++result.replaced;
     }
-    if (result.replaced > 0)
+    if (result.replaced > 0) {
         tags.Assign(std::move(renamed));
+        RefreshExpressionTexts(tags, renamedIndexes);
+    }
     if (!result.failures.isEmpty())
         ShowMessageText(ReplaceReport(result), MessageBoxType::Ok | MessageBoxType::IconInformation);
     return result;
+}
+
+int RefreshExpressionTexts(CTagDatabase& tags, const QSet<std::uint32_t>& renamed)
+{
+    if (renamed.isEmpty())
+        return 0;
+    int changed = 0;
+    for (int position = 0; position < tags.Size(); ++position) {
+        const CTagList& tag = tags.Tags()[std::size_t(position)];
+        if (tag.tagType != TAG_TYPE_EXPRESSION)
+            continue;
+        OpratOprandList nodes;
+        const ExpressionWords words(tag.operandWords.begin(), tag.operandWords.end());
+        if (!FromWords(words, nodes))
+            continue;
+        bool uses = false;
+        for (COpratOprand& node : nodes) {
+            if (node.tokenCode != TOKEN_TAG)
+                continue;
+            uses = uses || renamed.contains(node.value);
+            if (const CTagList* operand = tags.FindTagByIndex(node.value))
+                node.tagName = operand->name;
+        }
+        if (!uses)
+            continue;
+        CTagList updated = tag;
+        updated.expressionText = RunsText(RenderExpression(nodes));
+        tags.Replace(position, std::move(updated));
+        ++changed;
+    }
+    return changed;
 }
 
 QString ReplaceReport(const ReplaceResult& result)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -35,6 +36,11 @@ ReplaceResult ReplaceInTagNames(CTagDatabase& tags, const std::vector<int>& posi
                                 const QString& replacement, bool matchCase = true);
 // The report text of the failures, or empty.
 QString ReplaceReport(const ReplaceResult& result);
+
+// Rewrites the text of the expression tags that use one of the renamed tags
+// from their operands, so the text shows the new names. Returns how many
+// texts changed.
+int RefreshExpressionTexts(CTagDatabase& tags, const QSet<std::uint32_t>& renamed);
 
 // Asks, then deletes the tags at positions that nothing uses; a used one is
 // named with T14 (one selected) or T15 (several: No stops). Returns the

@@ -127,6 +127,27 @@ TEST(TagEditOperations, ReplaceRenamesInOnePassAndRefusesCollisionsAsTheyArise)
     EXPECT_EQ(tags.FindTagByIndex(4)->name, QStringLiteral("VALVE"));
 }
 
+TEST(TagEditOperations, ARenamedOperandIsRenamedInTheExpressionText)
+{
+    TestApplication test;
+    CTagDatabase tags;
+    tags.Append(Tag(1, QStringLiteral("FLOW")));
+    CTagList expression = Tag(2, QStringLiteral("DOUBLE"));
+    expression.tagType = TAG_TYPE_EXPRESSION;
+    expression.expressionText = QStringLiteral("FLOW*2");
+    expression.operandWords = {TOKEN_TAG, 1, TOKEN_MULTIPLY, TOKEN_SIGNED_16, 2};
+    tags.Append(expression);
+    CTagList other = expression;
+    other.index = 3;
+    other.name = QStringLiteral("OTHER");
+    other.expressionText = QStringLiteral("7");
+    other.operandWords = {TOKEN_SIGNED_16, 7};
+    tags.Append(other);
+    ASSERT_EQ(ReplaceInTagNames(tags, {0}, QStringLiteral("FLOW"), QStringLiteral("RATE")).replaced, 1);
+    EXPECT_EQ(tags.FindTagByIndex(2)->expressionText, QStringLiteral("RATE * 2"));
+    EXPECT_EQ(tags.FindTagByIndex(3)->expressionText, QStringLiteral("7"));
+}
+
 TEST(TagUsage, MessagesSystemTagsAndExpressionsCount)
 {
     CBZMsgList messages;

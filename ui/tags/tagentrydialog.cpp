@@ -6,6 +6,7 @@
 #include "messages/bzmsglist.h"
 #include "tags/plcdrivermanager.h"
 #include "tags/tagdatabase.h"
+#include "tags/tageditoperations.h"
 #include "tags/tagusage.h"
 #include "ui/tags/expressiondlg.h"
 #include "ui_tagentrydialog.h"
@@ -295,7 +296,10 @@ bool CTagEntryDialog::Commit()
             FocusField(TagEntryField::DataType);
             return false;
         }
+        const bool renamed = m_context.tags.Tags()[std::size_t(*m_position)].name != tag->name;
         m_context.tags.Replace(*m_position, *tag);
+        if (renamed)
+            RefreshExpressionTexts(m_context.tags, {tag->index});
     } else {
         m_context.tags.Append(*tag);
         m_position = m_context.tags.Size() - 1;
