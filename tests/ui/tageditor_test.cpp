@@ -1,8 +1,10 @@
 // The tag database editor and its entry, list and expression dialogs.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "messages/bzmsg.h"
@@ -10,9 +12,12 @@
 #include "tags/compiledexpressiontext.h"
 #include "tags/tagdatabase.h"
 #include "testsupport.h"
+#include "ui/main/editorshell.h"
+#include "ui/main/mainframe.h"
 #include "ui/tags/expressiondlg.h"
 #include "ui/tags/expressionricheditctrl.h"
 #include "ui/tags/tagdatabasedialog.h"
+#include "ui/tags/tagdialogcommands.h"
 #include "ui/tags/tagdetailsentrydlg.h"
 #include "ui/tags/tagtablemodel.h"
 
@@ -554,6 +559,44 @@ TEST_F(TagEditorPlcTest, APlcTagTakesItsAddressThroughTheDriver)
     // The add page is fresh again for the next tag.
     EXPECT_FALSE(page->IsEditing());
     EXPECT_TRUE(App().Tags().IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The main window's commands open the tag dialogs once these are installed.
+TEST(TagDialogCommands, TheMainWindowOpensTheTagDialogs)
+{
+    TestApplication test;
+    CEditorShell shell(test.App());
+    CCorvelMarqueeApp& app = test.App();
+    app.SetShell(&shell);
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("--nosplash")}));
+    InstallTagDialogs(shell, app);
+    ASSERT_TRUE(app.OpenProjectFile(test.Path(QStringLiteral("documents/plant.vlx"))));
+    shell.MainFrame()->UpdateCommands();
+    struct Case {
+        MainCommand command;
+        const char* dialogClass;
+    };
+    for (const Case& test : {Case{MainCommand::TagDatabase, "CTagDatabaseDialog"},
+                             Case{MainCommand::TagCrossReference, "CTagCrossReferenceDlg"},
+                             Case{MainCommand::DefaultTagDatatype, "CTagDefaultDatatypeDlg"}}) {
+        QAction& action = *shell.MainFrame()->Action(test.command);
+        ASSERT_TRUE(action.isEnabled()) << test.dialogClass;
+        QByteArray shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = modal->metaObject()->className();
+                static_cast<QDialog*>(modal)->reject();
+            }
+        });
+        action.trigger();
+        EXPECT_EQ(shown, QByteArray(test.dialogClass));
+    }
+    app.CloseProject();
+    app.SetShell(nullptr);
 }
 
 }  // namespace
