@@ -1,7 +1,7 @@
 // The tag database editor on a project at its limits (30 000 tags), offscreen:
 // from its opening to the list painted (goal: under 300 ms), a sort of the
 // list by name (goal: under 100 ms), and a search-and-replace over all 30 000
-// names (goal: under 200 ms).
+// names (goal: under 200 ms); and one keystroke in the filter box.
 #include <QApplication>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -64,6 +64,26 @@ void BM_SortTagEditorByName(benchmark::State& state)
     project.App().CloseProject();
 }
 BENCHMARK(BM_SortTagEditorByName)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One keystroke in the filter box: the list narrowed and painted again.
+void BM_FilterTagEditorPerKeystroke(benchmark::State& state)
+{
+    LargeProject project;
+    if (!OpenLarge(project, state))
+        return;
+    CTagDatabaseDialog dialog(project.App());
+    dialog.resize(dialog.sizeHint());
+    dialog.show();
+    const QString typed = QStringLiteral("STATION 42");
+    int length = 0;
+    for (auto _ : state) {
+        length = length % int(typed.size()) + 1;
+        dialog.SetFilterText(typed.left(length));
+        dialog.repaint();
+    }
+    project.App().CloseProject();
+}
+BENCHMARK(BM_FilterTagEditorPerKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ReplaceInAllTagNames(benchmark::State& state)
 {
