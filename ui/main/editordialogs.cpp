@@ -7,6 +7,7 @@
 #include "ui/marquee/onlineoperationdialogs.h"
 #include "ui/project/initialdlg.h"
 #include "ui/project/selectplc.h"
+#include "ui/tags/tagdialogcommands.h"
 
 void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
 {
@@ -19,4 +20,5 @@ void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
             return new CCommSelectionDlg(app, dialog);
         });
     };
+    InstallTagDialogs(shell, app);
 }
