@@ -98,7 +98,7 @@ bool CProjectOptions::ParseFile(const QByteArray& bytes)
     m_defaultTagDataType = U32At(bytes, kOffsetDefaultTagDataType);
     // Other programs leave anything there; only a data type is taken.
     const std::uint32_t second = U32At(bytes, kOffsetSecondDefaultTagDataType);
-    m_secondDefaultTagDataType = second != NOTHING && IsKnownDataType(second) ? second : DISCRETE;
+    m_secondDefaultTagDataType = second != NOTHING && IsKnownDataType(second) ? second : std::uint32_t(DISCRETE);
     m_printFlagA = ByteAt(bytes, kOffsetPrintFlagA);
     m_printFlagB = ByteAt(bytes, kOffsetPrintFlagB);
     for (int i = 0; i < kPrintLayoutValueCount; ++i)
