@@ -5,6 +5,7 @@
 #include "ui/marquee/commselectiondlg.h"
 #include "ui/marquee/comconfiguration.h"
 #include "ui/project/initialdlg.h"
+#include "ui/project/projectdialogs.h"
 #include "ui/project/selectplc.h"
 
 void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
@@ -12,6 +13,7 @@ void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
     EditorHooks& hooks = shell.Hooks();
     hooks.comConfiguration = [&shell, &app] { RunComConfiguration(app, shell.MainFrame()); };
     hooks.selectPlc = [&shell, &app] { RunSelectPlc(app, shell.MainFrame()); };
+    InstallProjectDialogs(shell, app);
     hooks.openProject = [&shell, &app] {
         return OpenProjectThroughStartDialog(app, shell.MainFrame(), [&app](QWidget* dialog) -> QWidget* {
             return new CCommSelectionDlg(app, dialog);
