@@ -32,7 +32,6 @@ public:
     // The widgets a test drives.
     CRangeSpinBox* FieldBox(AttributeField field) const;
     CSystemTagControl* TagControl(AttributeTag role) const;
-    Ui::CProjectAttributesSheet& Form() const { return *m_ui; }
 
     void accept() override;
 

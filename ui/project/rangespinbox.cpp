@@ -8,7 +8,7 @@
 CRangeSpinBox::CRangeSpinBox(QWidget* parent) : QSpinBox(parent)
 {
     setAccelerated(true);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &CRangeSpinBox::OnTextEdited);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &CRangeSpinBox::Accepts);
 }
 
 void CRangeSpinBox::SetRange(int minimum, int maximum, int maxDigits)
@@ -22,8 +22,8 @@ void CRangeSpinBox::SetRange(int minimum, int maximum, int maxDigits)
 void CRangeSpinBox::TypeText(const QString& text)
 {
     lineEdit()->setText(text);
-    OnTextEdited(text);
-    interpretText();
+    if (Accepts(text))
+        interpretText();
 }
 
 QValidator::State CRangeSpinBox::validate(QString& input, int&) const
@@ -48,8 +48,10 @@ int CRangeSpinBox::valueFromText(const QString& text) const
     return std::clamp(ParseFieldText(text), minimum(), maximum());
 }
 
-void CRangeSpinBox::OnTextEdited(const QString& text)
+bool CRangeSpinBox::Accepts(const QString& text)
 {
-    if (m_check && !m_check(text))
-        lineEdit()->selectAll();
+    if (!m_check || m_check(text))
+        return true;
+    lineEdit()->selectAll();
+    return false;
 }

@@ -20,12 +20,16 @@ public:
     // Types text as the user would: the check runs, and a refused text is selected.
     void TypeText(const QString& text);
 
-protected:
+    QLineEdit* Editor() const { return lineEdit(); }
+    // Any text of at most the box's digits (commas aside) is kept; only one in the range is acceptable.
     QValidator::State validate(QString& input, int& pos) const override;
+
+protected:
     int valueFromText(const QString& text) const override;
 
 private:
-    void OnTextEdited(const QString& text);
+    // Runs the check on edited text; a refused text is selected.
+    bool Accepts(const QString& text);
 
     TextCheck m_check;
     int m_maxDigits = 2;
