@@ -12,7 +12,7 @@ namespace {
 using namespace helptopic;
 
 constexpr HelpTopicPage kPages[] = {
-    {kContents, "vellix-editor.html"},
+    {kContents, "vellix-editor.html#10001"},
     {kStartDialog, "help/start-dialog.html"},
     {kMainWindow, "help/main-window.html"},
     {kMessagesList, "help/message-lists.html"},
