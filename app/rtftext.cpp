@@ -83,7 +83,10 @@ QString RtfToPlainText(const QByteArray& rtf)
                 append(cp1252.decode(QByteArray(1, byte)));
                 at += 3;
             } else {
+                // A cut or malformed "\'hh": its digits are no text.
                 ++at;
+                for (int digit = 0; digit < 2 && at < size && HexValue(rtf[at]) >= 0; ++digit)
+                    ++at;
             }
             continue;
         }
