@@ -99,6 +99,7 @@ TEST_F(MarqueeDatabaseTest, MarqueeEntriesAreChecked)
         {"empty name", {QString(), false, {}, 1, QStringLiteral("5")}, "Name cannot be empty!", "nameEdit"},
         {"zero IP", {QStringLiteral("Dock"), true, QStringLiteral("0.0.0.0")}, "Invalid IP Address!", "ipEdit"},
         {"blank IP", {QStringLiteral("Dock"), true, QString()}, "Invalid IP Address!", "ipEdit"},
+        {"part of an IP", {QStringLiteral("Dock"), true, QStringLiteral("10.1")}, "Invalid IP Address!", "ipEdit"},
         {"unit 4096", {QStringLiteral("Dock"), false, {}, 2, QStringLiteral("4096")}, "Unit Number is out of range",
          "unitEdit"},
         {"name in another case", {QStringLiteral("line 2"), false, {}, 1, QStringLiteral("9")},

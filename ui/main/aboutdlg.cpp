@@ -36,6 +36,7 @@ CAboutDlg::CAboutDlg(CCorvelMarqueeApp& app, QWidget* parent)
     setWindowTitle(QStringLiteral("About %1").arg(product));
     m_ui->icon->setPixmap(windowIcon().isNull() ? style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48)
                                                 : windowIcon().pixmap(48));
+    m_ui->icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_ui->productName->setText(QStringLiteral("<b>%1</b>").arg(product.toHtmlEscaped()));
     m_ui->version->setText(QStringLiteral("Version %1").arg(app.GetProductVersion()));
     m_ui->company->setText(QString::fromLatin1(app.Branding().companyName));
@@ -61,6 +62,7 @@ CAboutDlg::CAboutDlg(CCorvelMarqueeApp& app, QWidget* parent)
         for (int column = 0; column < m_fileModel->columnCount(); ++column)
             m_fileModel->item(row, column)->setEditable(false);
     m_ui->fileList->setModel(m_fileModel);
+    m_ui->fileList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_ui->fileList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_ui->fileList->sortByColumn(0, Qt::AscendingOrder);
     connect(m_ui->exportButton, &QPushButton::clicked, this, &CAboutDlg::ExportFileList);

@@ -65,6 +65,12 @@ std::vector<CHelpWindow::ContentsEntry> ParseHelpContents(const QString& html, c
         const QUrl target = base.resolved(QUrl(piece.captured(2)));
         if (!target.isLocalFile() || WithoutFragment(target) == WithoutFragment(base))
             continue;
+        // A page the contents name twice (a quick-start list) is listed once.
+        const bool listed = std::any_of(entries.cbegin(), entries.cend(), [&target](const auto& entry) {
+            return WithoutFragment(entry.url) == WithoutFragment(target);
+        });
+        if (listed)
+            continue;
         entries.push_back({section, PlainText(piece.captured(3)).simplified(), target});
     }
     return entries;
@@ -124,7 +130,7 @@ CHelpWindow::CHelpWindow(QWidget* parent)
     split->addWidget(m_side);
     split->addWidget(m_browser);
     split->setStretchFactor(1, 1);
-    split->setSizes({220, 560});
+    split->setSizes({300, 640});
     layout->addWidget(split, 1);
 
     m_browser->setOpenExternalLinks(true);
@@ -150,7 +156,7 @@ CHelpWindow::CHelpWindow(QWidget* parent)
     connect(m_resultsView, &QListView::activated, this, openItem);
     connect(m_resultsView, &QListView::clicked, this, openItem);
     connect(m_searchEdit, &QLineEdit::returnPressed, this, [this] { ShowSearchResults(m_searchEdit->text()); });
-    resize(860, 600);
+    resize(980, 640);
 }
 
 void CHelpWindow::LoadContents(const QString& helpFile)

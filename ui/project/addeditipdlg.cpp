@@ -1,6 +1,7 @@
 #include "ui/project/addeditipdlg.h"
 
 #include <QIntValidator>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 
 #include "ui/main/helptopics.h"
@@ -10,16 +11,26 @@ namespace {
 
 QString IpText(const std::array<std::uint8_t, 4>& ip)
 {
+    if (ip == std::array<std::uint8_t, 4>{})
+        return {};
     return QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]);
 }
 
-// Each part of the masked text, blanks read as 0 and values cut to a byte.
+// The four bytes of a whole dotted address; anything less reads as 0.0.0.0,
+// which the entry check refuses.
 std::array<std::uint8_t, 4> IpBytes(const QString& text)
 {
     std::array<std::uint8_t, 4> ip{};
-    const QStringList parts = text.split(QLatin1Char('.'));
-    for (int part = 0; part < 4 && part < parts.size(); ++part)
-        ip[std::size_t(part)] = std::uint8_t(std::min(parts[part].trimmed().toInt(), 255));
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return {};
+    for (int part = 0; part < 4; ++part) {
+        bool number = false;
+        const int value = parts[part].toInt(&number);
+        if (!number || value < 0 || value > 255)
+            return {};
+        ip[std::size_t(part)] = std::uint8_t(value);
+    }
     return ip;
 }
 
@@ -33,6 +44,11 @@ CAddEditIPDlg::CAddEditIPDlg(CCorvelMarqueeApp& app, const CMarqueeGroups& group
     for (int group = 1; group <= CMarqueeComInfo::kMaxGroup; ++group)
         m_ui->groupCombo->addItem(QString::number(group), group);
     m_ui->unitEdit->setValidator(new QIntValidator(0, 99999, m_ui->unitEdit));
+    // Up to four numbers of 0-255 with dots between them.
+    static const QRegularExpression kIpText(
+        QStringLiteral("((25[0-5]|2[0-4][0-9]|1?[0-9]?[0-9])\\.){0,3}(25[0-5]|2[0-4][0-9]|1?[0-9]?[0-9])?"));
+    m_ui->ipEdit->setValidator(new QRegularExpressionValidator(kIpText, m_ui->ipEdit));
+    m_ui->ipEdit->setPlaceholderText(QStringLiteral("192.168.0.10"));
     const CMarqueeComGroup shown = m_editing.value_or(CMarqueeComGroup{});
     if (m_editing)
         setWindowTitle(QStringLiteral("Edit Marquee Address"));

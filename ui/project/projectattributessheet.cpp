@@ -54,6 +54,8 @@ CProjectAttributesSheet::CProjectAttributesSheet(CCorvelMarqueeApp& app, QWidget
     SetUpPorts();
     SetUpStatus();
 
+    // Every page's tab in sight: a sheet hides none behind scroll arrows.
+    m_ui->pages->setUsesScrollButtons(false);
     m_ui->pages->setCurrentIndex(0);
     connect(m_ui->pages, &QTabWidget::currentChanged, this, &CProjectAttributesSheet::OnPageChanged);
     connect(m_ui->buttons, &QDialogButtonBox::accepted, this, &CProjectAttributesSheet::accept);
