@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -156,7 +157,10 @@ CHelpWindow::CHelpWindow(QWidget* parent)
     connect(m_resultsView, &QListView::activated, this, openItem);
     connect(m_resultsView, &QListView::clicked, this, openItem);
     connect(m_searchEdit, &QLineEdit::returnPressed, this, [this] { ShowSearchResults(m_searchEdit->text()); });
-    resize(980, 640);
+    // Room to read, within the screen at any scale.
+    const QSize wanted(980, 640);
+    const QSize room = screen() != nullptr ? screen()->availableGeometry().size() * 9 / 10 : wanted;
+    resize(wanted.boundedTo(room));
 }
 
 void CHelpWindow::LoadContents(const QString& helpFile)
