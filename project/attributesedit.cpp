@@ -1,6 +1,5 @@
 #include "project/attributesedit.h"
 
-#include "comm/comminterface.h"
 
 CAttributesEdit::CAttributesEdit(const CProjectAttributes& attributes, const CTagDatabase& tags)
     : m_attributes(attributes), m_tags(tags)
@@ -59,12 +58,4 @@ std::uint32_t CAttributesEdit::AddInternalTag(const QString& name, TAG_DATA_TYPE
     m_tags.Append(tag);
     m_tagsChanged = true;
     return index;
-}
-
-bool WriteAttributesToMarquee(CCommInterface& comm, const CProjectAttributes& attributes, bool extendedDevice)
-{
-    CProjectAttributes sent = attributes;
-    if (extendedDevice)
-        sent.ApplyExtendedFixedValues();
-    return comm.WriteProjectAttributes(sent.BuildRecord(extendedDevice));
 }

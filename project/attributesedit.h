@@ -3,8 +3,6 @@
 #include "project/projectattributes.h"
 #include "tags/tagdatabase.h"
 
-class CCommInterface;
-
 // What the "Project Attributes" sheet works on: a copy of the attributes and
 // a snapshot of the tag database, kept in step so that every system tag the
 // copy names is used once, under the object type of its role. OK hands both
@@ -33,7 +31,3 @@ private:
     CTagDatabase m_tags;
     bool m_tagsChanged = false;
 };
-
-// Writes the attributes record to the connected marquee (command 7); a
-// failure is reported by the command layer.
-bool WriteAttributesToMarquee(CCommInterface& comm, const CProjectAttributes& attributes, bool extendedDevice);

@@ -122,8 +122,9 @@ TEST_F(ProjectAttributesSheetTest, EveryFieldRefusesTextOutsideItsRange)
         box->TypeText(QString::fromLatin1(c.typed));
         const QStringList expected = *c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{};
         EXPECT_EQ(Shown(), expected) << c.typed;
-        if (*c.message)
+        if (*c.message) {
             EXPECT_EQ(box->Editor()->selectedText(), QString::fromLatin1(c.typed)) << c.typed;
+        }
         EXPECT_EQ(box->value(), c.value) << c.typed;
     }
 }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/corvelmarqueeapp.h"
+#include "comm/attributeswrite.h"
 #include "comm/comminterface.h"
 #include "project/attributesedit.h"
 #include "ui/common/textprogressbar.h"
