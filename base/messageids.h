@@ -340,6 +340,9 @@ enum MessageId : int {
     IDS_MESSAGE_CONTAINS_ENTRY = 32413,
     IDS_POWERUP_MESSAGE_CONTAINS_ENTRY = 32414,
     IDS_GROUP_CONTAINS_MARQUEE = 32415,
+    // Network entries the marquee's group records cannot hold
+    IDS_NAME_NOT_STORABLE = 33500,
+    IDS_TOO_MANY_GROUP_MEMBERS = 33501,
 
     // Online operations
     IDS_ERR_C21_UNABLE_TO_GET_INFORMATION = 32500,

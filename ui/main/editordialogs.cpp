@@ -6,6 +6,7 @@
 #include "ui/marquee/comconfiguration.h"
 #include "ui/marquee/onlineoperationdialogs.h"
 #include "ui/project/initialdlg.h"
+#include "ui/project/projectdialogs.h"
 #include "ui/project/selectplc.h"
 #include "ui/tags/tagdialogcommands.h"
 
@@ -15,6 +16,7 @@ void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
     hooks.comConfiguration = [&shell, &app] { RunComConfiguration(app, shell.MainFrame()); };
     hooks.selectPlc = [&shell, &app] { RunSelectPlc(app, shell.MainFrame()); };
     InstallOnlineOperationDialogs(shell, app);
+    InstallProjectDialogs(shell, app);
     hooks.openProject = [&shell, &app] {
         return OpenProjectThroughStartDialog(app, shell.MainFrame(), [&app](QWidget* dialog) -> QWidget* {
             return new CCommSelectionDlg(app, dialog);
