@@ -136,6 +136,8 @@ public:
     bool WriteEthernetOption(quint8 option, const QByteArray& text);     // 118
     // The marquee's identification (103 or 119): up to 20 characters.
     std::optional<QString> ReadIdentification(quint8 code);              // 103, 119
+    // The same reply as it came, zero bytes kept: the Ethernet details are binary.
+    std::optional<QByteArray> ReadIdentificationBytes(quint8 code);      // 103, 119
     bool WriteFile(const QByteArray& file);                              // 104
     bool SendFileCommand(quint8 value);                                  // 105
     bool WriteMessages(const CBZMsgList& messages, bool powerUp,

@@ -202,6 +202,18 @@ std::optional<QString> CCommInterface::ReadIdentification(quint8 code)
     return QString::fromLatin1(characters);
 }
 
+std::optional<QByteArray> CCommInterface::ReadIdentificationBytes(quint8 code)
+{
+    if (code != kIdentification && code != kSecondIdentification)
+        return std::nullopt;
+    QByteArray reply;
+    if (code == kSecondIdentification)
+        return Exchange(code, {}, kSecondIdentificationCapacity, &reply) ? std::optional(reply) : std::nullopt;
+    if (!Exchange(code, {}, kIdentificationCapacity, &reply) || reply.size() < kIdentificationMinimum)
+        return std::nullopt;
+    return reply.left(kIdentificationCharacters);
+}
+
 bool CCommInterface::WriteFile(const QByteArray& file)
 {
     const BarHold hold(*this);

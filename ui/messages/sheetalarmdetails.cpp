@@ -231,10 +231,9 @@ bool CSheetAlarmDetails::Apply()
     }
     m_app.MessagesModified = true;
     m_appliedAny = true;
-    if (m_app.GetEditMode() == EditMode::Online && m_online && !m_online(message, m_powerUp))
-        ShowMessage(IDS_ERR_C20_UNABLE_TO_DELETE_MESSAGE, MessageBoxType::IconError,
-                    MessageText(m_powerUp ? IDS_WORD_POWERUP_MESSAGES_SCREEN : IDS_WORD_MESSAGE_SCREEN),
-                    int(message.number));
+    // The sender shows C20 itself when the marquee does not take the message.
+    if (m_app.GetEditMode() == EditMode::Online && m_online)
+        m_online(message, m_powerUp);
     Load(message, false);
     if (m_applied)
         m_applied();
