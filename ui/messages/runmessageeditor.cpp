@@ -3,7 +3,6 @@
 #include "app/corvelmarqueeapp.h"
 #include "ui/main/kldproview.h"
 #include "ui/main/mainframe.h"
-#include "ui/marquee/onlineeditdialogs.h"
 #include "ui/messages/dlgmsgpreview.h"
 #include "ui/messages/kldpromsglistctrl.h"
 #include "ui/messages/sheetalarmdetails.h"
@@ -31,9 +30,6 @@ bool RunMessageEditor(CCorvelMarqueeApp& app, QWidget* parent, std::optional<int
     CMainFrame* frame = parent ? qobject_cast<CMainFrame*>(parent->window()) : nullptr;
     sheet.SetMainFrame(frame);
     sheet.SetAppliedHandler([&app] { app.RefreshViews(true); });
-    sheet.SetOnlineSender([&app, &sheet](const CBZMsg& message, bool list) {
-        return SendMessageOnline(app, &sheet, message, list);
-    });
     if (frame)
         sheet.SetMoveHandler([frame, &app, powerUp](int moved) {
             SelectInList(powerUp ? frame->View().PowerUpList() : frame->View().MessageList(),

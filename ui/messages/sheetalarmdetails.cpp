@@ -1,4 +1,5 @@
 #include "ui/messages/sheetalarmdetails.h"
+#include "ui/marquee/onlineeditdialogs.h"
 
 #include <QAction>
 #include <QIcon>
@@ -61,6 +62,7 @@ CSheetAlarmDetails::CSheetAlarmDetails(CCorvelMarqueeApp& app, bool powerUp, QWi
       m_active(new CPageActiveText(false, app.Tags()))
 {
     m_ui->setupUi(this);
+    m_online = [this](const CBZMsg& message, bool list) { return SendMessageOnline(m_app, this, message, list); };
     m_ui->tabs->addTab(Scrolled(m_attributes), QStringLiteral("Message Attributes"));
     m_ui->tabs->addTab(Scrolled(m_active), QStringLiteral("Active Text"));
     if (!powerUp) {
