@@ -320,7 +320,7 @@ TEST_F(MarqueeWindowsTest, TheInformationOfTheMarqueeFillsEveryField)
               App().Panel().ModelName(kOndrel));
     EXPECT_FALSE(described.Value(QStringLiteral("PLC Driver"), QStringLiteral("PLC Model")).isEmpty());
     CMarqueeInformationDlg dialog(described);
-    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("Revisions/Exec Software"))->text(), QStringLiteral("C.3"));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Revisions/Exec Software"))->text(), QStringLiteral("C.3"));
 }
 
 TEST(EthernetIdentityTest, TheIdentificationStringsSplitIntoTheirFields)

@@ -40,8 +40,12 @@ void CCommProgDlg::Tick()
     }
     m_started = true;
     m_ui->status->setText(m_statusText);
-    m_result = m_operation(m_comm, [this](const QString& text) { m_ui->status->setText(text); });
-    m_done = true;
+    // A timer is not delivered again while its own handler runs: the
+    // operation goes on a single shot and the ticks keep stepping the bar.
+    QTimer::singleShot(0, this, [this] {
+        m_result = m_operation(m_comm, [this](const QString& text) { m_ui->status->setText(text); });
+        m_done = true;
+    });
 }
 
 void CCommProgDlg::reject()

@@ -2,40 +2,69 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QLineEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
-// Groups go down two columns, the longer ones first.
-constexpr int kColumns = 2;
+
+// The groups of the left column; the others go to the right one, which is
+// about as tall.
+bool OnTheLeft(const QString& title)
+{
+    return title == QLatin1String("Revisions") || title == QLatin1String("PLC Driver") ||
+           title == QLatin1String("PLC 2") || title == QLatin1String("Option Board");
+}
+
+QGroupBox* GroupBox(const MarqueeInformation::Group& group, QWidget* parent)
+{
+    auto* box = new QGroupBox(group.title, parent);
+    auto* form = new QFormLayout(box);
+    for (const MarqueeInformation::Field& field : group.fields) {
+        auto* value = new QLabel(field.value, box);
+        // Selectable, and reached by Tab, so that a value can be copied.
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        value->setObjectName(group.title + QLatin1Char('/') + field.label);
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 16);
+        form->addRow(field.label.trimmed(), value);
+    }
+    return box;
+}
+
 }  // namespace
 
 CMarqueeInformationDlg::CMarqueeInformationDlg(const MarqueeInformation& information, QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Marquee Information"));
+    auto* content = new QWidget;
+    auto* columns = new QHBoxLayout(content);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    for (const MarqueeInformation::Group& group : information.groups)
+        (OnTheLeft(group.title) ? left : right)->addWidget(GroupBox(group, content));
+    left->addStretch();
+    right->addStretch();
+
+    // A small screen scrolls the groups instead of cutting them off.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    const QSize wanted = content->sizeHint();
+    const QRect available = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    scroll->setMinimumSize(std::min(wanted.width() + scroll->verticalScrollBar()->sizeHint().width(), available.width() * 9 / 10),
+                           std::min(wanted.height(), available.height() * 17 / 20));
+
     auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-    int index = 0;
-    for (const MarqueeInformation::Group& group : information.groups) {
-        auto* box = new QGroupBox(group.title, this);
-        auto* form = new QFormLayout(box);
-        for (const MarqueeInformation::Field& field : group.fields) {
-            auto* value = new QLineEdit(field.value, box);
-            value->setReadOnly(true);
-            value->setObjectName(group.title + QLatin1Char('/') + field.label);
-            value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 18);
-            form->addRow(field.label.trimmed(), value);
-        }
-        // Revisions, PLC Driver and Option Board on the left; memory, type, PLC 2 and Ethernet on the right.
-        grid->addWidget(box, index / kColumns, index % kColumns);
-        ++index;
-    }
-    grid->setRowStretch(grid->rowCount(), 1);
+    layout->addWidget(scroll);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);

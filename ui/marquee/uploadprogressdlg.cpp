@@ -17,12 +17,12 @@ namespace {
 constexpr int kWatchMilliseconds = 20;
 constexpr int kLinkIconSize = 16;
 
-QString PlcText(const CPlcDriverManager& drivers, int plc)
+// The driver's name; its longer description goes to the tooltip.
+void ShowPlc(QLabel& label, const CPlcDriverManager& drivers, int plc)
 {
     const PLC_DLL_LIST* driver = drivers.Driver(plc);
-    if (driver == nullptr)
-        return {};
-    return driver->description.isEmpty() ? driver->name : driver->name + QStringLiteral(" - ") + driver->description;
+    label.setText(driver ? driver->name : QString());
+    label.setToolTip(driver ? driver->description : QString());
 }
 
 QString ProjectNameOf(const CCorvelMarqueeApp& app)
@@ -51,9 +51,9 @@ CUploadProgressDlg::CUploadProgressDlg(CCorvelMarqueeApp& app, QWidget* parent, 
         m_writer->SetSecondWait(std::move(secondWait));
 
     m_ui->projectName->setText(ProjectNameOf(app));
-    m_ui->plc1->setText(PlcText(app.PlcDrivers(), 1));
+    ShowPlc(*m_ui->plc1, app.PlcDrivers(), 1);
     const bool twoPlcs = app.PlcDrivers().Driver(2) != nullptr;
-    m_ui->plc2->setText(PlcText(app.PlcDrivers(), 2));
+    ShowPlc(*m_ui->plc2, app.PlcDrivers(), 2);
     m_ui->plc2->setVisible(twoPlcs);
     m_ui->plc2Label->setVisible(twoPlcs);
     m_ui->progress->hide();
