@@ -11,6 +11,9 @@
 #include "base/showmessage.h"
 #include "comm/clockrecord.h"
 #include "marqueetransferfixture.h"
+#include "ui/main/commandstate.h"
+#include "ui/main/editorshell.h"
+#include "ui/main/maincommandhandler.h"
 #include "ui/marquee/commprogdlg.h"
 #include "ui/marquee/marqueeinformationdlg.h"
 #include "ui/marquee/marqueeoperations.h"
@@ -321,6 +324,34 @@ TEST_F(MarqueeWindowsTest, TheInformationOfTheMarqueeFillsEveryField)
     EXPECT_FALSE(described.Value(QStringLiteral("PLC Driver"), QStringLiteral("PLC Model")).isEmpty());
     CMarqueeInformationDlg dialog(described);
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Revisions/Exec Software"))->text(), QStringLiteral("C.3"));
+}
+
+TEST_F(MarqueeWindowsTest, TheMarqueeCommandsAreRegisteredAndTheFlashCopiesFollowTheMarqueesFlash)
+{
+    CEditorShell shell(App());
+    InstallMarqueeOperations(shell, App());
+    for (const MainCommand id : {MainCommand::TransferToMarquee, MainCommand::Information, MainCommand::TimeDate,
+                                 MainCommand::Reboot, MainCommand::ClearProgram, MainCommand::RamToFlash,
+                                 MainCommand::FlashToRam})
+        EXPECT_TRUE(shell.Hooks().commands.count(id)) << int(id);
+    ASSERT_TRUE(shell.Hooks().marqueeHasFlash);
+
+    QByteArray record(MarqueeInfo::kSize, '\0');
+    record[0] = char(kOndrel);
+    MarqueeInfo::Remember(*MarqueeInfo::Parse(record));
+    EXPECT_FALSE(shell.Hooks().marqueeHasFlash());
+    record[11] = 1;  // user flash: 256 bytes
+    MarqueeInfo::Remember(*MarqueeInfo::Parse(record));
+    EXPECT_TRUE(shell.Hooks().marqueeHasFlash());
+
+    MainCommandContext context;
+    context.online = true;
+    context.marqueeHasFlash = shell.Hooks().marqueeHasFlash();
+    context.registered.set(std::size_t(MainCommand::RamToFlash));
+    EXPECT_TRUE(EvaluateCommand(CommandRow(MainCommand::RamToFlash), context).enabled);
+    context.online = false;
+    EXPECT_FALSE(EvaluateCommand(CommandRow(MainCommand::RamToFlash), context).enabled);
+    MarqueeInfo::Forget();
 }
 
 TEST(EthernetIdentityTest, TheIdentificationStringsSplitIntoTheirFields)
