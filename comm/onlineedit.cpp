@@ -37,7 +37,7 @@ bool COnlineEdit::SendTagDatabase()
     const QString tagFile = GetProjectFileName(m_app.CurrentProjectPath(), ProjectFileType::TAG_DATABASE);
     if (!CTagFile::WriteTagFile(m_app.Tags(), tagFile, m_app.PlcDrivers()))
         return false;
-    Status(QStringLiteral("Writing tag database to Marquee..."));
+    Status(WritingTagDatabaseText());
     // An empty database has no image; the marquee keeps none either.
     if (!m_app.Tags().IsEmpty() && !m_comm.WriteTagDatabase(m_app.Tags(), m_app.PlcDrivers()))
         return false;
@@ -75,6 +75,6 @@ std::vector<quint16> COnlineEdit::DeleteMessages(const std::vector<quint16>& num
 
 bool COnlineEdit::SendAttributes()
 {
-    Status(QStringLiteral("Writing project attributes to Marquee..."));
+    Status(WritingAttributesText());
     return m_comm.WriteProjectAttributes(m_app.Attributes().BuildRecord(m_app.IsExtendedDevice()));
 }

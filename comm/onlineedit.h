@@ -39,6 +39,8 @@ public:
     static QString ScreenName(bool powerUp);
     static QString SendingMessageText(bool powerUp);
     static QString DeletingText(bool powerUp);
+    static QString WritingTagDatabaseText() { return QStringLiteral("Writing tag database to Marquee..."); }
+    static QString WritingAttributesText() { return QStringLiteral("Writing project attributes to Marquee..."); }
 
 private:
     void Status(const QString& text) const;

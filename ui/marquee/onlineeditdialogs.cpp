@@ -37,7 +37,7 @@ std::vector<quint16> DeleteMessagesOnline(CCorvelMarqueeApp& app, QWidget* paren
 
 bool SendTagDatabaseOnline(CCorvelMarqueeApp& app, QWidget* parent)
 {
-    return RunCommOperation(parent, QStringLiteral("Writing tag database to Marquee..."),
+    return RunCommOperation(parent, COnlineEdit::WritingTagDatabaseText(),
                             [&](CCommInterface& comm, const CCommInterface::StatusSink& status) {
                                 COnlineEdit edit(app, comm);
                                 edit.SetStatusSink(status);
@@ -47,7 +47,7 @@ bool SendTagDatabaseOnline(CCorvelMarqueeApp& app, QWidget* parent)
 
 bool SendAttributesOnline(CCorvelMarqueeApp& app, QWidget* parent)
 {
-    return RunCommOperation(parent, QStringLiteral("Writing project attributes to Marquee..."),
+    return RunCommOperation(parent, COnlineEdit::WritingAttributesText(),
                             [&](CCommInterface& comm, const CCommInterface::StatusSink& status) {
                                 COnlineEdit edit(app, comm);
                                 edit.SetStatusSink(status);
