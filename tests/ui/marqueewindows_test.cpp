@@ -17,6 +17,7 @@
 #include "ui/marquee/commprogdlg.h"
 #include "ui/marquee/marqueeinformationdlg.h"
 #include "ui/marquee/marqueeoperations.h"
+#include "ui/marquee/onlineeditdialogs.h"
 #include "ui/marquee/timedatedlg.h"
 #include "ui/marquee/uploadprogressdlg.h"
 #include "ui/messages/kldpromsglistctrl.h"
@@ -222,6 +223,30 @@ TEST_F(MarqueeWindowsTest, AMessageTheMarqueeKeepsStaysInTheList)
     EXPECT_FALSE(App().MessagesModified);
     ASSERT_FALSE(Shown().isEmpty());
     EXPECT_EQ(Shown().last(), QStringLiteral("Error C20:  Unable to delete message Message Screen # 1 from the Marquee."));
+}
+
+TEST_F(MarqueeWindowsTest, TheTagDatabaseAndTheAttributesGoOutInTheProgressWindow)
+{
+    RunningSim sim({});
+    UseSim(sim);
+    EditOnline(0);
+    CTagList tag;
+    tag.index = 1;
+    tag.name = QStringLiteral("LEVEL");
+    tag.tagType = TAG_TYPE_INTERNAL;
+    tag.dataType = UNSIGNED_INT_16;
+    App().Tags().Append(tag);
+    App().TagsModified = true;
+
+    EXPECT_TRUE(SendTagDatabaseOnline(App(), nullptr)) << Joined(Shown());
+    EXPECT_FALSE(App().TagsModified);
+    EXPECT_TRUE(SendAttributesOnline(App(), nullptr)) << Joined(Shown());
+    const QString image = m_test.Path(QStringLiteral("temp/read.$ap"));
+    CCommInterface comm;
+    ASSERT_TRUE(comm.ReadTagDatabase(image));
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("LEVEL"));
 }
 
 TEST_F(MarqueeWindowsTest, TheSingleOperationsAskAndReport)
