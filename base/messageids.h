@@ -396,4 +396,7 @@ enum MessageId : int {
     // Message editor
     IDS_SELECT_EMBEDDED_TAG = 33350,
     IDS_LIMIT_NOT_VALID_FOR_TAG_TYPE = 33351,
+    // Read project from marquee, on-line operations
+    IDS_ASK_REPLACE_DOWNLOADED_PROJECT = 33700,
+    IDS_DOWNLOADED_PROJECT_NOT_SAVED = 33701,
 };

@@ -425,6 +425,9 @@ constexpr MessageTableEntry kMessages[] = {
     // Network entries the marquee's group records cannot hold
     {IDS_NAME_NOT_STORABLE, "'%s' holds characters the marquee cannot show.\nPlease specify another name!"},
     {IDS_TOO_MANY_GROUP_MEMBERS, "A Marquee Group can hold at most %d Marquees."},
+    // Read project from marquee, on-line operations
+    {IDS_ASK_REPLACE_DOWNLOADED_PROJECT, "%s already exists.\nDo you want to replace it with the project read from the Marquee?"},
+    {IDS_DOWNLOADED_PROJECT_NOT_SAVED, "The project read from the Marquee could not be saved as %s."},
     {IDS_WORD_POWERUP_MESSAGE, "Powerup Message"},
 };
 

@@ -5,6 +5,7 @@
 #include "ui/marquee/commselectiondlg.h"
 #include "ui/marquee/comconfiguration.h"
 #include "ui/marquee/onlineoperationdialogs.h"
+#include "ui/marquee/marqueeoperations.h"
 #include "ui/project/initialdlg.h"
 #include "ui/project/projectdialogs.h"
 #include "ui/project/selectplc.h"
@@ -17,6 +18,7 @@ void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
     hooks.selectPlc = [&shell, &app] { RunSelectPlc(app, shell.MainFrame()); };
     InstallOnlineOperationDialogs(shell, app);
     InstallProjectDialogs(shell, app);
+    InstallMarqueeOperations(shell, app);
     hooks.openProject = [&shell, &app] {
         return OpenProjectThroughStartDialog(app, shell.MainFrame(), [&app](QWidget* dialog) -> QWidget* {
             return new CCommSelectionDlg(app, dialog);
