@@ -1,6 +1,7 @@
 // The marquee windows against the simulated marquee: "Write Program To
 // Marquee" through its states and its abort, on-line editing from the message
 // editor and the message list, and the Marquee menu's single operations.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "ui/messages/pageactivetext.h"
 #include "ui/messages/qzmsgricheditctrl.h"
 #include "ui/messages/sheetalarmdetails.h"
+#include "ui/tags/tagdatabasedialog.h"
 
 namespace {
 
@@ -247,6 +249,38 @@ TEST_F(MarqueeWindowsTest, TheTagDatabaseAndTheAttributesGoOutInTheProgressWindo
     QFile file(image);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("LEVEL"));
+}
+
+// A tag database changed on-line reaches the marquee at the editor's OK, not
+// only with the next message sent.
+TEST_F(MarqueeWindowsTest, TheTagEditorsOkSendsTheChangedDatabaseOnLine)
+{
+    RunningSim sim({});
+    UseSim(sim);
+    EditOnline(0);
+    CTagList tag;
+    tag.index = 1;
+    tag.name = QStringLiteral("LEVEL");
+    tag.tagType = TAG_TYPE_INTERNAL;
+    tag.dataType = UNSIGNED_INT_16;
+    App().Tags().Append(tag);
+    App().TagsModified = false;
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CTagDatabaseDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->SelectRows({0});
+        dialog->DuplicateSelected(1);
+        dialog->accept();
+    });
+    ASSERT_TRUE(RunTagDatabaseDialog(App(), nullptr)) << Joined(Shown());
+    EXPECT_FALSE(App().TagsModified) << "written, so the next message need not send it again";
+    const QString image = m_test.Path(QStringLiteral("temp/read.$ap"));
+    CCommInterface comm;
+    ASSERT_TRUE(comm.ReadTagDatabase(image));
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("LEVEL_1"));
 }
 
 TEST_F(MarqueeWindowsTest, TheSingleOperationsAskAndReport)

@@ -1,16 +1,8 @@
 #include "ui/project/attributesonlinewrite.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QLabel>
-#include <QVBoxLayout>
-
 #include "app/corvelmarqueeapp.h"
-#include "comm/attributeswrite.h"
-#include "comm/comminterface.h"
 #include "project/attributesedit.h"
-#include "ui/common/textprogressbar.h"
-#include "ui/common/waitcursor.h"
+#include "ui/marquee/onlineeditdialogs.h"
 
 bool CommitProjectAttributes(CCorvelMarqueeApp& app, const CAttributesEdit& edit, QWidget* parent)
 {
@@ -24,26 +16,8 @@ bool CommitProjectAttributes(CCorvelMarqueeApp& app, const CAttributesEdit& edit
         return true;
     if (!app.Attributes().Save(app.CurrentProjectPath(), app.IsExtendedDevice()))
         return false;
-    return WriteProjectAttributesOnline(app, parent);
-}
-
-bool WriteProjectAttributesOnline(CCorvelMarqueeApp& app, QWidget* parent)
-{
-    QDialog window(parent);
-    window.setObjectName(QStringLiteral("attributesWriteProgress"));
-    window.setWindowTitle(QString::fromLatin1(app.Branding().productName));
-    auto* column = new QVBoxLayout(&window);
-    auto* status = new QLabel(QStringLiteral("Writing project attributes to Marquee..."), &window);
-    auto* bar = new CTextProgressBar(&window);
-    column->addWidget(status);
-    column->addWidget(bar);
-    window.setMinimumWidth(360);
-    window.setModal(true);
-    window.show();
-    QApplication::processEvents();
-    const CWaitCursor wait;
-    CCommInterface comm(bar);
-    const bool written = WriteAttributesToMarquee(comm, app.Attributes(), app.IsExtendedDevice());
-    bar->SetPos(bar->GetRange().second);
-    return written;
+    // Tags added in the sheet must be in the marquee before attributes that name them.
+    if (edit.TagsChanged() && !SendTagDatabaseOnline(app, parent))
+        return false;
+    return SendAttributesOnline(app, parent);
 }

@@ -13,6 +13,7 @@
 #include "tags/tageditoperations.h"
 #include "tags/tagusage.h"
 #include "ui/common/textprogressbar.h"
+#include "ui/marquee/onlineeditdialogs.h"
 #include "ui/tags/dlgduplicatetags.h"
 #include "ui/tags/tagcrossreferencedlg.h"
 #include "ui/tags/tagdefaultdatatypedlg.h"
@@ -327,7 +328,12 @@ bool RunTagDatabaseDialog(CCorvelMarqueeApp& app, QWidget* parent)
 {
     CTagDatabaseDialog dialog(app, parent);
     const bool taken = dialog.exec() == QDialog::Accepted;
-    if (taken)
-        app.RefreshViews(true);
-    return taken;
+    if (!taken)
+        return false;
+    // On-line, the marquee gets the changed database at once rather than
+    // with the next message sent, which may never come.
+    if (app.GetEditMode() == EditMode::Online && app.TagsModified)
+        SendTagDatabaseOnline(app, parent);
+    app.RefreshViews(true);
+    return true;
 }
