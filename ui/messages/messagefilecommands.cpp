@@ -87,7 +87,7 @@ bool RunMessageImport(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp, boo
     util.ShowImportReport(*report, chosen, readAsSpreadsheet);
     if (clipboard.Count() == 0)
         return false;
-    return RunMessagePaste(app, parent, powerUp);
+    return RunPasteDialog(app, parent, powerUp);
 }
 
 bool RunMessagePaste(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp)
@@ -99,6 +99,12 @@ bool RunMessagePaste(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp)
         if (!report.Clean() || !report.lines.isEmpty())
             util.ShowImportReport(report, QStringLiteral("Clipboard"), false);
     }
+    return RunPasteDialog(app, parent, powerUp);
+}
+
+bool RunPasteDialog(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp)
+{
+    CBZMsgList& clipboard = powerUp ? app.PowerUpClipboard() : app.MessageClipboard();
     if (clipboard.Count() == 0)
         return false;
     CBZMsgList& target = powerUp ? app.PowerUpMessages() : app.Messages();

@@ -20,3 +20,5 @@ bool RunMessageImport(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp, boo
 // are read into the clipboard of the kind first; then the paste dialog.
 // true when messages were pasted.
 bool RunMessagePaste(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp);
+// The paste dialog on the clipboard of the kind as it stands.
+bool RunPasteDialog(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp);
