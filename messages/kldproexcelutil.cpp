@@ -31,8 +31,9 @@ constexpr qsizetype kCsvChunk = 1 << 20;
 bool IsEmptyRow(const QStringList& cells)
 {
     for (const QString& cell : cells)
-        if (!cell.trimmed().isEmpty())
-            return false;
+        for (const QChar c : cell)
+            if (!c.isSpace())
+                return false;
     return true;
 }
 

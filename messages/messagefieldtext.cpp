@@ -38,19 +38,21 @@ std::optional<std::uint16_t> ParseMessageNumber(const QString& text, bool powerU
 
 std::optional<std::uint8_t> ParseDiscreteConditionText(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.compare(MessageText(IDS_COND_ON), Qt::CaseInsensitive) == 0)
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.compare(QLatin1String(LoadMessageString(IDS_COND_ON)), Qt::CaseInsensitive) == 0)
         return 1;
-    if (trimmed.compare(MessageText(IDS_COND_OFF), Qt::CaseInsensitive) == 0)
+    if (trimmed.compare(QLatin1String(LoadMessageString(IDS_COND_OFF)), Qt::CaseInsensitive) == 0)
         return 0;
     return std::nullopt;
 }
 
 std::optional<std::uint32_t> ParseDisplayConditionText(const QString& text)
 {
-    const QString trimmed = text.trimmed();
+    static constexpr int kTexts[] = {IDS_COND_IN_RANGE,  IDS_COND_OUT_OF_RANGE,   IDS_COND_EQUAL,
+                                     IDS_COND_NOT_EQUAL, IDS_COND_GREATER_THAN, IDS_COND_LESS_THAN};
+    const QStringView trimmed = QStringView(text).trimmed();
     for (std::uint32_t condition = COND_IN_RANGE; condition <= COND_LESS_THAN; ++condition)
-        if (trimmed.compare(DisplayConditionTextQuiet(condition), Qt::CaseInsensitive) == 0)
+        if (trimmed.compare(QLatin1String(LoadMessageString(kTexts[condition])), Qt::CaseInsensitive) == 0)
             return condition;
     return std::nullopt;
 }

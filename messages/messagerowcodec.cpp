@@ -42,6 +42,16 @@ constexpr std::array<const char*, 7> kEmbeddedHeaders{"Name",
                                                       "Number of fractional digits",
                                                       "padding (NUM_FILL)"};
 
+// "YES" and "NO" as written come without the general rule's work.
+std::optional<bool> ParseFlag(const QString& text)
+{
+    if (text == QLatin1String("YES"))
+        return true;
+    if (text == QLatin1String("NO"))
+        return false;
+    return ParseYesNo(text);
+}
+
 QString Cell(const QStringList& cells, int column)
 {
     return column >= 0 && column < cells.size() ? cells[column] : QString();
@@ -287,7 +297,7 @@ CMessageRowCodec::ReadResult CMessageRowCodec::Read(const QStringList& cells) co
     for (const YesNoColumn& flag : flags) {
         if (flag.column < 0)
             continue;
-        const std::optional<bool> value = ParseYesNo(Cell(cells, flag.column));
+        const std::optional<bool> value = ParseFlag(Cell(cells, flag.column));
         if (!value)
             return refuse(ColumnNotValid(headers, flag.column, Cell(cells, flag.column)));
         *flag.field = *value;
@@ -315,38 +325,38 @@ CMessageRowCodec::ReadResult CMessageRowCodec::Read(const QStringList& cells) co
 QString CMessageRowCodec::ReadTrigger(const QStringList& cells, const MessageRowLayout& layout,
                                       const QString& numberText, CBZMsg& message) const
 {
-    const QString notValid = MessageText(IDS_IMPORT_TAG_DETAILS_NOT_VALID, numberText);
+    const auto notValid = [&numberText] { return MessageText(IDS_IMPORT_TAG_DETAILS_NOT_VALID, numberText); };
     QString name = Cell(cells, layout.tagName).trimmed();
     const CTagList* tag = m_tags.FindTagByName(name);
     // A comma in a name travels in CSV as '~', as it does in texts.
     if (tag == nullptr && name.contains(QLatin1Char('~')))
         tag = m_tags.FindTagByName(name.replace(QLatin1Char('~'), QLatin1Char(',')));
     if (tag == nullptr || name.isEmpty())
-        return notValid + MessageText(IDS_IMPORT_REASON_TAG_NOT_IN_DATABASE);
+        return notValid() + MessageText(IDS_IMPORT_REASON_TAG_NOT_IN_DATABASE);
     message.triggerTag = tag->index;
     const QString conditionText = Cell(cells, layout.condition);
     if (tag->dataType == DISCRETE) {
         const std::optional<std::uint8_t> condition = ParseDiscreteConditionText(conditionText);
         if (!condition)
-            return notValid;
+            return notValid();
         message.discreteCondition = *condition;
         return {};
     }
     const std::optional<std::uint32_t> condition = ParseDisplayConditionText(conditionText);
     if (!condition)
-        return notValid;
+        return notValid();
     message.displayCondition = *condition;
     if (!HasLimitText(tag->dataType))
         return {};
     const CValueTypeUtilities values(tag->dataType);
     ValueBytes low{};
     if (!values.TextToBytes(Cell(cells, layout.lowValue).trimmed(), low))
-        return notValid;
+        return notValid();
     message.lowLimit = low;
     if (ConditionUsesHighLimit(*condition)) {
         ValueBytes high{};
         if (!values.TextToBytes(Cell(cells, layout.highValue).trimmed(), high))
-            return notValid;
+            return notValid();
         message.highLimit = high;
     }
     return {};
@@ -392,15 +402,15 @@ QString CMessageRowCodec::ReadBlock(const QStringList& cells, const QStringList&
                                  {BLOCK_SCROLLING, &CBZMsgProp::SetEnableScrolling},
                                  {BLOCK_SCROLL_REPEATS, &CBZMsgProp::SetScrollRepeats}};
     for (const YesNoSetter& flag : flags) {
-        const std::optional<bool> value = ParseYesNo(text(flag.offset));
+        const std::optional<bool> value = ParseFlag(text(flag.offset));
         if (!value)
             return ColumnNotValid(headers, column(flag.offset), text(flag.offset));
         (block.*flag.set)(*value);
     }
     // "Scroll Upwards" says the same as "Scroll Left", the other way round.
-    if (const std::optional<bool> left = ParseYesNo(text(BLOCK_SCROLL_LEFT)))
+    if (const std::optional<bool> left = ParseFlag(text(BLOCK_SCROLL_LEFT)))
         block.SetScrollLeft(*left);
-    else if (const std::optional<bool> up = ParseYesNo(text(BLOCK_SCROLL_UP)))
+    else if (const std::optional<bool> up = ParseFlag(text(BLOCK_SCROLL_UP)))
         block.SetScrollLeft(!*up);
     else
         return ColumnNotValid(headers, column(BLOCK_SCROLL_LEFT), text(BLOCK_SCROLL_LEFT));
