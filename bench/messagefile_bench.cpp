@@ -9,6 +9,7 @@
 #include "messages/bzmsglist.h"
 #include "messages/kldproexcelutil.h"
 #include "messages/textbody.h"
+#include "platform/spreadsheetreader.h"
 #include "tags/tagdatabase.h"
 
 namespace {
@@ -97,5 +98,24 @@ void BM_Import65000Messages(benchmark::State& state, const char* name)
 }
 BENCHMARK_CAPTURE(BM_Import65000Messages, Csv, "messages.csv")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Import65000Messages, Xlsx, "messages.xlsx")->Unit(benchmark::kMillisecond);
+
+// The spreadsheet layer alone: how much of an import is reading the sheet.
+void BM_ReadWorkbookRows(benchmark::State& state)
+{
+    Scratch scratch;
+    const CTagDatabase tags = Tags();
+    CKLDProExcelUtil util(tags, {}, false, false);
+    if (!util.Export(LargeList(), scratch.Path("messages.xlsx")))
+        state.SkipWithError("export failed");
+    for (auto _ : state) {
+        qsizetype cells = 0;
+        ReadSpreadsheetRows(scratch.Path("messages.xlsx"), [&cells](int, const QStringList& row) {
+            cells += row.size();
+            return true;
+        });
+        benchmark::DoNotOptimize(cells);
+    }
+}
+BENCHMARK(BM_ReadWorkbookRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,8 +10,20 @@
 
 namespace {
 
-// Marks the editor's own copy: the messages are in its clipboard lists whole.
+// Marks the editor's own copy: the messages are in this process's clipboard
+// lists whole. Another editor reads the rows like any program's.
 const QString kOwnCopyFormat = QStringLiteral("application/x-vellix-messages");
+
+QByteArray OwnCopyMark(bool powerUp)
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + (powerUp ? ":power-up" : ":messages");
+}
+
+bool IsOwnCopy(const QMimeData& data)
+{
+    return data.hasFormat(kOwnCopyFormat) &&
+           data.data(kOwnCopyFormat).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + ':');
+}
 
 QClipboard* SystemClipboard()
 {
@@ -33,7 +45,7 @@ void PutMessagesOnSystemClipboard(CCorvelMarqueeApp& app, const CBZMsgList& mess
         rows.push_back(codec.Row(message));
     auto data = std::make_unique<QMimeData>();
     data->setText(TabSeparatedText(rows));
-    data->setData(kOwnCopyFormat, powerUp ? QByteArrayLiteral("power-up") : QByteArrayLiteral("messages"));
+    data->setData(kOwnCopyFormat, OwnCopyMark(powerUp));
     clipboard->setMimeData(data.release());
 }
 
@@ -41,7 +53,7 @@ std::optional<std::vector<QStringList>> ForeignMessageRows()
 {
     QClipboard* clipboard = SystemClipboard();
     const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-    if (data == nullptr || data->hasFormat(kOwnCopyFormat) || !data->hasText())
+    if (data == nullptr || IsOwnCopy(*data) || !data->hasText())
         return std::nullopt;
     std::vector<QStringList> rows = SplitTabSeparatedText(data->text());
     const bool anyMessage = std::any_of(rows.begin(), rows.end(), [](const QStringList& row) {
