@@ -39,11 +39,16 @@ QStringList SplitCsvLine(QByteArrayView line, bool utf8)
     while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r'))
         line.chop(1);
     QStringList cells;
+    cells.reserve(line.count(',') + 1);
     qsizetype start = 0;
     for (qsizetype i = 0; i <= line.size(); ++i) {
         if (i == line.size() || line[i] == ',') {
             const QByteArrayView cell = line.sliced(start, i - start);
-            cells.append(utf8 ? QString::fromUtf8(cell) : QString::fromLatin1(cell));
+            // Most cells of a message row are empty: they take no memory.
+            if (cell.isEmpty())
+                cells.append(QString());
+            else
+                cells.append(utf8 ? QString::fromUtf8(cell) : QString::fromLatin1(cell));
             start = i + 1;
         }
     }

@@ -215,6 +215,9 @@ TEST_F(DlgMsgPasteTest, SetupMenuCommandsExportAndImport)
 
     App().Messages().RemoveAll();
     m_test.Ui().Clear();
+    // Rows another program left on the system clipboard do not take the place of the file's.
+    QGuiApplication::clipboard()->setText(QStringLiteral("99\t0\tMOTOR_ON\tOn\n"));
+    ASSERT_TRUE(ForeignMessageRows());
     m_test.Ui().QueueAnswers({MessageBoxButton::Ok});
     bool seen = false;
     AnswerPasteDialog(QStringLiteral("7"), PasteOverwriteMode::Never, &seen);
