@@ -4,19 +4,23 @@
 #include "ui/main/mainframe.h"
 #include "ui/marquee/commselectiondlg.h"
 #include "ui/marquee/comconfiguration.h"
+#include "ui/marquee/onlineoperationdialogs.h"
 #include "ui/messages/messagefilecommands.h"
 #include "ui/project/initialdlg.h"
 #include "ui/project/selectplc.h"
+#include "ui/tags/tagdialogcommands.h"
 
 void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
 {
     EditorHooks& hooks = shell.Hooks();
     hooks.comConfiguration = [&shell, &app] { RunComConfiguration(app, shell.MainFrame()); };
     hooks.selectPlc = [&shell, &app] { RunSelectPlc(app, shell.MainFrame()); };
+    InstallOnlineOperationDialogs(shell, app);
     InstallMessageFileCommands(shell, app);
     hooks.openProject = [&shell, &app] {
         return OpenProjectThroughStartDialog(app, shell.MainFrame(), [&app](QWidget* dialog) -> QWidget* {
             return new CCommSelectionDlg(app, dialog);
         });
     };
+    InstallTagDialogs(shell, app);
 }
