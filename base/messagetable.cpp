@@ -428,6 +428,14 @@ constexpr MessageTableEntry kMessages[] = {
     // Read project from marquee, on-line operations
     {IDS_ASK_REPLACE_DOWNLOADED_PROJECT, "%s already exists.\nDo you want to replace it with the project read from the Marquee?"},
     {IDS_DOWNLOADED_PROJECT_NOT_SAVED, "The project read from the Marquee could not be saved as %s."},
+    // Message import, export and paste
+    {IDS_IMPORT_COLUMN_NOT_VALID, "Column \"%s\": \"%s\" is not valid.\n"},
+    {IDS_IMPORT_EMBEDDED_DATA_TOO_LONG, "Embedded data %s does not fit in the message.\n"},
+    {IDS_SPREADSHEET_NOT_READABLE, "%s is not a spreadsheet that can be read, or it is damaged.  Nothing was imported."},
+    {IDS_EXPORT_WRITE_FAILED, "Unable to write %s.  The file was left as it was."},
+    {IDS_NO_MESSAGES_IN_FILE, "No %s(s) found in %s."},
+    {IDS_ASK_IMPORT_REPLACES_CLIPBOARD, "The %s(s) read from the file replace those copied for pasting, and are then pasted into the project.  Do you want to continue?"},
+    {IDS_PASTE_NUMBER_OUT_OF_RANGE, "Message #%d would be pasted as #%d, outside 1 to %d.  Choose another start number."},
     {IDS_WORD_POWERUP_MESSAGE, "Powerup Message"},
 };
 

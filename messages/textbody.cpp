@@ -188,9 +188,15 @@ struct Segment {
 int ReplaceToken(std::vector<Segment>& segments, const QByteArray& token,
                  const std::function<QByteArray(int)>& make, int limit)
 {
+    // Most tokens are absent from a text: finding that out builds nothing.
+    const bool present = !token.isEmpty() && std::any_of(segments.begin(), segments.end(), [&token](const Segment& s) {
+        return !s.command && s.bytes.contains(token);
+    });
+    if (!present)
+        return 0;
     int done = 0;
     std::vector<Segment> result;
-    result.reserve(segments.size());
+    result.reserve(segments.size() + 2);
     for (Segment& segment : segments) {
         if (segment.command || token.isEmpty()) {
             result.push_back(std::move(segment));
@@ -448,6 +454,55 @@ QString BodyToTokenText(const TextBody& body, const CTagDatabase& tags)
     return BodyToTextForm(body, tags, nullptr);
 }
 
+namespace {
+
+struct TokenReplacement {
+    QByteArray token;
+    QByteArray command;
+    int limit;
+};
+
+// The tokens replaced before the embedded tags, in their order; made once, as
+// 65000 imported messages would otherwise build them for every text.
+const std::vector<TokenReplacement>& FormattingTokens()
+{
+    static const std::vector<TokenReplacement> tokens = [] {
+        std::vector<TokenReplacement> list;
+        for (int format = 0; format < 4; ++format)
+            list.push_back({QByteArray("^") + kTimeTokens[std::size_t(format)], MakeTimeCommand(format),
+                            format == 0 ? kZeroByteTokenLimit : kAll});
+        for (int format = 0; format < 4; ++format)
+            list.push_back({QByteArray("^") + kDateTokens[std::size_t(format)], MakeDateCommand(format),
+                            format == 0 ? kZeroByteTokenLimit : kAll});
+        for (char size = '0'; size <= '4'; ++size)
+            list.push_back({QByteArray("^S") + size, MakeSizeCommand(size), kAll});
+        for (char colour = '1'; colour <= '3'; ++colour)
+            list.push_back({QByteArray("^C") + colour, MakeColourCommand(colour), kAll});
+        list.push_back({"^X1", MakeBlinkCommand(true), kAll});
+        list.push_back({"^X0", MakeBlinkCommand(false), kZeroByteTokenLimit});
+        list.push_back({"<EOL>", QByteArray(1, char(kLineEnd)), kAll});
+        return list;
+    }();
+    return tokens;
+}
+
+// The tokens replaced after the embedded tags, in their order.
+const std::vector<TokenReplacement>& CharacterTokens()
+{
+    static const std::vector<TokenReplacement> tokens = [] {
+        std::vector<TokenReplacement> list;
+        for (const NonPrintableCharacter& character : kNonPrintables)
+            if (IsStorableNonPrintable(character.byte))
+                list.push_back({character.token, QByteArray(1, char(character.byte)), kAll});
+        list.push_back({"<OL>", QByteArray(1, char(kReservedPosition)), kAll});
+        list.push_back({"~", QByteArray(1, ','), kAll});
+        return list;
+    }();
+    return tokens;
+}
+
+}  // namespace
+
 TextToBodyResult TextToBody(const QString& text, std::span<const EmbeddedData> embedded, const CTagDatabase& tags)
 {
     TextToBodyResult result;
@@ -456,19 +511,8 @@ TextToBodyResult TextToBody(const QString& text, std::span<const EmbeddedData> e
     literal.removeIf([](char c) { return c == '\0' || std::uint8_t(c) == kEscape; });
     std::vector<Segment> segments{{literal, false}};
 
-    for (int format = 0; format < 4; ++format)
-        ReplaceToken(segments, QByteArray("^") + kTimeTokens[std::size_t(format)], MakeTimeCommand(format),
-                     format == 0 ? kZeroByteTokenLimit : kAll);
-    for (int format = 0; format < 4; ++format)
-        ReplaceToken(segments, QByteArray("^") + kDateTokens[std::size_t(format)], MakeDateCommand(format),
-                     format == 0 ? kZeroByteTokenLimit : kAll);
-    for (char size = '0'; size <= '4'; ++size)
-        ReplaceToken(segments, QByteArray("^S") + size, MakeSizeCommand(size), kAll);
-    for (char colour = '1'; colour <= '3'; ++colour)
-        ReplaceToken(segments, QByteArray("^C") + colour, MakeColourCommand(colour), kAll);
-    ReplaceToken(segments, "^X1", MakeBlinkCommand(true), kAll);
-    ReplaceToken(segments, "^X0", MakeBlinkCommand(false), kZeroByteTokenLimit);
-    ReplaceToken(segments, "<EOL>", QByteArray(1, char(kLineEnd)), kAll);
+    for (const TokenReplacement& replacement : FormattingTokens())
+        ReplaceToken(segments, replacement.token, replacement.command, replacement.limit);
 
     // Entries that share a name field describe successive places of that
     // token, so a tag shown twice in two formats comes back in both.
@@ -497,11 +541,8 @@ TextToBodyResult TextToBody(const QString& text, std::span<const EmbeddedData> e
             kZeroByteTokenLimit);
     }
 
-    for (const NonPrintableCharacter& character : kNonPrintables)
-        if (IsStorableNonPrintable(character.byte))
-            ReplaceToken(segments, character.token, QByteArray(1, char(character.byte)), kAll);
-    ReplaceToken(segments, "<OL>", QByteArray(1, char(kReservedPosition)), kAll);
-    ReplaceToken(segments, "~", QByteArray(1, ','), kAll);
+    for (const TokenReplacement& replacement : CharacterTokens())
+        ReplaceToken(segments, replacement.token, replacement.command, replacement.limit);
 
     for (const Segment& segment : segments)
         result.body += segment.bytes;

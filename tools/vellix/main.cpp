@@ -9,6 +9,7 @@
 #include "consoleuserinteraction.h"
 #include "exprcommand.h"
 #include "marqueecommand.h"
+#include "messagefilecommand.h"
 #include "messagescommand.h"
 #include "rendercommand.h"
 #include "plccommand.h"
@@ -35,6 +36,15 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "               draw a message's text block as the sign's LEDs: (block width\n"
                 "               x 24) by (block height x 32) pixels; embedded tags show their\n"
                 "               initial values\n"
+                "  messages export FILE.vlx OUT.csv|OUT.xlsx [--power-up]\n"
+                "               write the project's messages (or power-up messages) to a CSV\n"
+                "               file or a workbook, one row per message\n"
+                "  messages import FILE.vlx IN.csv|IN.xlsx|IN.ods [--power-up] [--start N]\n"
+                "           [--overwrite ask|always|never]\n"
+                "               read messages from such a file and paste them into the project,\n"
+                "               renumbered from N (default: their own numbers); ask takes the\n"
+                "               answer of --yes/--no (No unless given). Saves the project; exits\n"
+                "               1 when no message was imported\n"
                 "  expr compile \"EXPRESSION\" --project FILE.vlx [--write-tag NAME]\n"
                 "               check and compile an expression against a project's tags;\n"
                 "               [name] writes a tag name with spaces or operators\n"
@@ -130,6 +140,10 @@ int main(int argc, char** argv)
         return RunPlcCommand(app, arguments.mid(1));
     if (command == QLatin1String("project"))
         return RunProjectCommand(app, arguments.mid(1));
+    if (command == QLatin1String("messages") && arguments.value(1) == QLatin1String("export"))
+        return RunMessagesExportCommand(app, arguments.mid(2));
+    if (command == QLatin1String("messages") && arguments.value(1) == QLatin1String("import"))
+        return RunMessagesImportCommand(app, arguments.mid(2));
     if (command == QLatin1String("messages") && arguments.value(1) == QLatin1String("render"))
         return RunMessagesRenderCommand(app, arguments.mid(2));
     if (command == QLatin1String("messages"))

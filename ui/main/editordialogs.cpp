@@ -6,6 +6,7 @@
 #include "ui/marquee/comconfiguration.h"
 #include "ui/marquee/onlineoperationdialogs.h"
 #include "ui/marquee/marqueeoperations.h"
+#include "ui/messages/messagefilecommands.h"
 #include "ui/project/initialdlg.h"
 #include "ui/project/projectdialogs.h"
 #include "ui/project/selectplc.h"
@@ -19,6 +20,7 @@ void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
     InstallOnlineOperationDialogs(shell, app);
     InstallProjectDialogs(shell, app);
     InstallMarqueeOperations(shell, app);
+    InstallMessageFileCommands(shell, app);
     hooks.openProject = [&shell, &app] {
         return OpenProjectThroughStartDialog(app, shell.MainFrame(), [&app](QWidget* dialog) -> QWidget* {
             return new CCommSelectionDlg(app, dialog);

@@ -16,6 +16,7 @@
 #include "ui/main/splashwnd.h"
 #include "ui/messages/dlgmsgpreview.h"
 #include "ui/messages/kldpromsglistctrl.h"
+#include "ui/messages/messagefilecommands.h"
 #include "ui/tags/plchelpdlg.h"
 #include "ui/messages/runmessageeditor.h"
 
@@ -65,6 +66,10 @@ bool CEditorShell::CreateMainWindow(bool showSplash)
         const bool powerUp = list == &m_frame->View().PowerUpList();
         QObject::connect(list, &CKLDProMsgListCtrl::previewMessageRequested, m_frame.get(), [this, powerUp](int number) {
             ShowMessagePreview(m_app, m_frame.get(), number, powerUp);
+        });
+        // "Paste Messages..." (and Ctrl+V) opens the paste dialog on the clipboard of the list's kind.
+        QObject::connect(list, &CKLDProMsgListCtrl::pasteMessagesRequested, m_frame.get(), [this, powerUp] {
+            RunMessagePaste(m_app, m_frame.get(), powerUp);
         });
     }
     ConnectMessageEditor();

@@ -11,6 +11,7 @@
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
 #include "messages/bzmsglist.h"
+#include "ui/messages/messageclipboard.h"
 #include "ui/messages/messagelistmodel.h"
 #include "ui/messages/propmsgfindpage.h"
 #include "ui/messages/propmsgfindreplacesheet.h"
@@ -173,6 +174,8 @@ void CKLDProMsgListCtrl::CopySelected()
     clipboard.RemoveAll();
     for (const int number : numbers)
         clipboard.Add(m_list->GetCopyByNumber(std::uint16_t(number)));
+    // And as rows, so that a spreadsheet pastes them into cells.
+    PutMessagesOnSystemClipboard(*app, clipboard, IsPowerUp());
 }
 
 void CKLDProMsgListCtrl::OnHeaderClicked(int column)
@@ -317,7 +320,8 @@ std::unique_ptr<QMenu> CKLDProMsgListCtrl::CreateContextMenu()
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(selected && app != nullptr);
     QAction* paste = menu->addAction(QStringLiteral("Paste Messages..."), this, &CKLDProMsgListCtrl::pasteMessagesRequested);
-    paste->setEnabled(hasList && clipboard && clipboard->Count() > 0 &&
+    paste->setShortcut(QKeySequence::Paste);
+    paste->setEnabled(hasList && clipboard && CanPasteMessages(*app, IsPowerUp()) &&
                       IsListened(QMetaMethod::fromSignal(&CKLDProMsgListCtrl::pasteMessagesRequested)));
     menu->addSeparator();
     QAction* find = menu->addAction(QStringLiteral("Find..."), this, [this] { ShowFind(false); });
@@ -354,6 +358,13 @@ void CKLDProMsgListCtrl::keyPressEvent(QKeyEvent* event)
     }
     if (event->matches(QKeySequence::Copy)) {
         CopySelected();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        CCorvelMarqueeApp* app = App();
+        if (m_list && app && CanPasteMessages(*app, IsPowerUp()) &&
+            IsListened(QMetaMethod::fromSignal(&CKLDProMsgListCtrl::pasteMessagesRequested)))
+            emit pasteMessagesRequested();
         return;
     }
     const bool control = event->modifiers() == Qt::ControlModifier;
