@@ -110,7 +110,7 @@ bool RunPasteDialog(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp)
     CBZMsgList& target = powerUp ? app.PowerUpMessages() : app.Messages();
     CDlgMsgPaste dialog(clipboard, target, powerUp, parent);
     if (app.GetEditMode() == EditMode::Online)
-        dialog.Paste().SetOnlineSender(MakeOnlineMessageSender(app));
+        dialog.Paste().SetOnlineSender(MakeOnlineMessageSender(app, &dialog));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const PasteOutcome& outcome = dialog.Outcome();

@@ -1,23 +1,8 @@
 #include "ui/messages/onlinemessagesender.h"
 
-#include <memory>
+#include "ui/marquee/onlineeditdialogs.h"
 
-#include "app/corvelmarqueeapp.h"
-#include "comm/comminterface.h"
-#include "messages/bzmsg.h"
-
-CMessagePaste::OnlineSender MakeOnlineMessageSender(CCorvelMarqueeApp& app)
+CMessagePaste::OnlineSender MakeOnlineMessageSender(CCorvelMarqueeApp& app, QWidget* parent)
 {
-    // Made on the first message, so that a paste that sends nothing opens no connection.
-    auto comm = std::make_shared<std::unique_ptr<CCommInterface>>();
-    return [&app, comm](const CBZMsg& message, bool powerUp) {
-        if (!*comm) {
-            *comm = std::make_unique<CCommInterface>();
-            if (!(*comm)->Connect()) {
-                comm->reset();
-                return false;
-            }
-        }
-        return (*comm)->WriteMessage(message, powerUp, app.Tags());
-    };
+    return [&app, parent](const CBZMsg& message, bool powerUp) { return SendMessageOnline(app, parent, message, powerUp); };
 }

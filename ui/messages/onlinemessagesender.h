@@ -3,8 +3,9 @@
 #include "messages/messagepaste.h"
 
 class CCorvelMarqueeApp;
+class QWidget;
 
-// Sends pasted messages to the marquee of the on-line session, over one
-// connection for the whole paste. Each failure is shown by the command layer
-// and the next message is still sent.
-CMessagePaste::OnlineSender MakeOnlineMessageSender(CCorvelMarqueeApp& app);
+// Sends pasted messages to the marquee of the on-line session as the message
+// editor does: each in the progress window, the tag database first when it
+// changed. A failure is shown and the next message is still sent.
+CMessagePaste::OnlineSender MakeOnlineMessageSender(CCorvelMarqueeApp& app, QWidget* parent);
