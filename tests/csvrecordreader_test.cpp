@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "qstringprinter.h"
 #include "platform/csvrecordreader.h"
 
 namespace {

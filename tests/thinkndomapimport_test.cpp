@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "qstringprinter.h"
 #include "app/scripteduserinteraction.h"
 #include "base/showmessage.h"
 #include "fakeaddressvalidator.h"
