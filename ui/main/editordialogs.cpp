@@ -6,10 +6,12 @@
 #include "ui/marquee/comconfiguration.h"
 #include "ui/project/initialdlg.h"
 #include "ui/project/selectplc.h"
+#include "ui/tags/tagimportexportcommands.h"
 
 void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
 {
     EditorHooks& hooks = shell.Hooks();
+    InstallTagImportExport(shell, app);
     hooks.comConfiguration = [&shell, &app] { RunComConfiguration(app, shell.MainFrame()); };
     hooks.selectPlc = [&shell, &app] { RunSelectPlc(app, shell.MainFrame()); };
     hooks.openProject = [&shell, &app] {
