@@ -27,7 +27,7 @@ CImportControlLogixTagsDialog::CImportControlLogixTagsDialog(const std::vector<s
     };
     connect(m_ui->fileName, &QLineEdit::textChanged, this, updateOk);
     updateOk();
-    setMinimumWidth(fontMetrics().averageCharWidth() * 70);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 80);
 }
 
 CImportControlLogixTagsDialog::~CImportControlLogixTagsDialog() = default;
