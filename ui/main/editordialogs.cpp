@@ -4,8 +4,10 @@
 #include "ui/main/mainframe.h"
 #include "ui/marquee/commselectiondlg.h"
 #include "ui/marquee/comconfiguration.h"
+#include "ui/marquee/onlineoperationdialogs.h"
 #include "ui/project/initialdlg.h"
 #include "ui/project/selectplc.h"
+#include "ui/tags/tagdialogcommands.h"
 #include "ui/tags/tagimportexportcommands.h"
 
 void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
@@ -14,9 +16,11 @@ void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
     InstallTagImportExport(shell, app);
     hooks.comConfiguration = [&shell, &app] { RunComConfiguration(app, shell.MainFrame()); };
     hooks.selectPlc = [&shell, &app] { RunSelectPlc(app, shell.MainFrame()); };
+    InstallOnlineOperationDialogs(shell, app);
     hooks.openProject = [&shell, &app] {
         return OpenProjectThroughStartDialog(app, shell.MainFrame(), [&app](QWidget* dialog) -> QWidget* {
             return new CCommSelectionDlg(app, dialog);
         });
     };
+    InstallTagDialogs(shell, app);
 }
