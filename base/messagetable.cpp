@@ -436,6 +436,20 @@ constexpr MessageTableEntry kMessages[] = {
     {IDS_NO_MESSAGES_IN_FILE, "No %s(s) found in %s."},
     {IDS_ASK_IMPORT_REPLACES_CLIPBOARD, "The %s(s) read from the file replace those copied for pasting, and are then pasted into the project.  Do you want to continue?"},
     {IDS_PASTE_NUMBER_OUT_OF_RANGE, "Message #%d would be pasted as #%d, outside 1 to %d.  Choose another start number."},
+    // Tag list export and import, ControlLogix and Think and Do imports
+    {IDS_TAG_IMPORT_ROW_REFUSED, "%d. Tag %s (row %d) could not be imported.\r\nReason: %s\r\n\r\n"},
+    {IDS_TAG_IMPORT_NOTHING_IMPORTED, "No tags were imported from %s."},
+    {IDS_TAG_IMPORT_UNKNOWN_TAG_TYPE, "\"%s\" is not a tag type; it must be PLC, PLC2, INTERNAL or EXPRESSION."},
+    {IDS_TAG_IMPORT_NO_SECOND_PLC, "The project has no second PLC."},
+    {IDS_TAG_IMPORT_NO_SAME_TAG, "No tag of the same name and data type is in the tag database."},
+    {IDS_TAG_IMPORT_NOT_PLC_TAG, "Only PLC tags have an address to import."},
+    {IDS_TAG_IMPORT_WRITE_TAG_NOT_FOUND, "Write tag %s is not in the tag database."},
+    {IDS_TAG_IMPORT_RETENTIVE_NOT_VALID, "The retentive flag must be YES or NO."},
+    {IDS_TAG_IMPORT_ADDRESSES_TAKEN, "Successfully imported the addresses of %d %s(s) from %s."},
+    {IDS_TAG_IMPORT_NO_NAME_COLUMN, "Choose the column that holds the tag names."},
+    {IDS_SPREADSHEET_NOT_READABLE, "%s is not a workbook (.xlsx) or OpenDocument spreadsheet (.ods) that can be read."},
+    {IDS_CLX_NO_PLC_MAPPED, "The communication set-up of the ControlLogix PLC lists no PLC to give the tags."},
+    {IDS_TAG_EXPORT_DONE, "Exported %d %s(s) to %s."},
     {IDS_WORD_POWERUP_MESSAGE, "Powerup Message"},
 };
 

@@ -29,6 +29,19 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "               print a tag database, one tag a line: index, name, tag type,\n"
                 "               data type, size, IO type, address or expression, initial\n"
                 "               value, retentive (tab-separated)\n"
+                "  tags export FILE.vlx OUT.csv|OUT.xlsx\n"
+                "               write the project's tag list as CSV or as a workbook\n"
+                "  tags import FILE.vlx IN.csv|IN.xlsx|IN.ods [--only-addresses]\n"
+                "               add the tags of a list (columns as exported); with\n"
+                "               --only-addresses take only the addresses of tags of the\n"
+                "               same name and data type. Prints what was refused and why\n"
+                "  tags import-controllogix FILE.vlx IN.csv [--plc-id N]\n"
+                "               add the tags of a ControlLogix tag export (PLC 1 must be a\n"
+                "               ControlLogix; N: its station, the first one unless given)\n"
+                "  tags import-map FILE.vlx IN.map\n"
+                "               add the tags of a Think and Do map file; refused PLC\n"
+                "               addresses make internal tags\n"
+                "               The imports save the project and fail when nothing went in\n"
                 "  messages dump FILE.mad|FILE.mmd [--tags FILE.mtd] [--records]\n"
                 "               print a message file, one message a line; --tags names the\n"
                 "               trigger and embedded tags, --records adds each marquee record\n"
@@ -149,7 +162,7 @@ int main(int argc, char** argv)
     if (command == QLatin1String("messages"))
         return RunMessagesCommand(arguments.mid(1));
     if (command == QLatin1String("tags"))
-        return RunTagsCommand(arguments.mid(1));
+        return RunTagsCommand(app, arguments.mid(1));
     std::fprintf(stderr, "vellix: unknown command '%s' (see 'vellix help')\n", qPrintable(command));
     return 2;
 }

@@ -2,5 +2,7 @@
 
 #include <QStringList>
 
+class CCorvelMarqueeApp;
+
 // "vellix tags ...": arguments after "tags". Returns the exit status.
-int RunTagsCommand(const QStringList& arguments);
+int RunTagsCommand(CCorvelMarqueeApp& app, const QStringList& arguments);

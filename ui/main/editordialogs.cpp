@@ -11,10 +11,12 @@
 #include "ui/project/projectdialogs.h"
 #include "ui/project/selectplc.h"
 #include "ui/tags/tagdialogcommands.h"
+#include "ui/tags/tagimportexportcommands.h"
 
 void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
 {
     EditorHooks& hooks = shell.Hooks();
+    InstallTagImportExport(shell, app);
     hooks.comConfiguration = [&shell, &app] { RunComConfiguration(app, shell.MainFrame()); };
     hooks.selectPlc = [&shell, &app] { RunSelectPlc(app, shell.MainFrame()); };
     InstallOnlineOperationDialogs(shell, app);

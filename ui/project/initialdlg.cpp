@@ -12,6 +12,7 @@
 #include "ui/project/backupdlg.h"
 #include "ui/project/onlinereaddlg.h"
 #include "ui/project/plcdriverselectchilddlg.h"
+#include "ui/tags/thinkndomapbuild.h"
 #include "ui_initialdlg.h"
 
 namespace {
@@ -318,6 +319,9 @@ bool OpenStartDialogChoice(CCorvelMarqueeApp& app, const StartDialogResult& resu
     }
     if (followUp.tagsModified)
         app.TagsModified = true;
+    // A new project for a Think-n-Do PLC starts with the tags of its map file.
+    if (!result.existing && !result.thinkNDoMapFile.isEmpty())
+        BuildTagsFromThinkNDoMap(app, result.thinkNDoMapFile, nullptr);
     app.UpdateTitle();
     return true;
 }
