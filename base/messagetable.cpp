@@ -431,7 +431,7 @@ constexpr MessageTableEntry kMessages[] = {
     // Message import, export and paste
     {IDS_IMPORT_COLUMN_NOT_VALID, "Column \"%s\": \"%s\" is not valid.\n"},
     {IDS_IMPORT_EMBEDDED_DATA_TOO_LONG, "Embedded data %s does not fit in the message.\n"},
-    {IDS_SPREADSHEET_NOT_READABLE, "%s is not a spreadsheet that can be read, or it is damaged.  Nothing was imported."},
+    {IDS_SPREADSHEET_NOT_READABLE, "%s is not a workbook (.xlsx) or OpenDocument spreadsheet (.ods) that can be read, or it is damaged.  Nothing was imported."},
     {IDS_EXPORT_WRITE_FAILED, "Unable to write %s.  The file was left as it was."},
     {IDS_NO_MESSAGES_IN_FILE, "No %s(s) found in %s."},
     {IDS_ASK_IMPORT_REPLACES_CLIPBOARD, "The %s(s) read from the file replace those copied for pasting, and are then pasted into the project.  Do you want to continue?"},
@@ -447,7 +447,6 @@ constexpr MessageTableEntry kMessages[] = {
     {IDS_TAG_IMPORT_RETENTIVE_NOT_VALID, "The retentive flag must be YES or NO."},
     {IDS_TAG_IMPORT_ADDRESSES_TAKEN, "Successfully imported the addresses of %d %s(s) from %s."},
     {IDS_TAG_IMPORT_NO_NAME_COLUMN, "Choose the column that holds the tag names."},
-    {IDS_SPREADSHEET_NOT_READABLE, "%s is not a workbook (.xlsx) or OpenDocument spreadsheet (.ods) that can be read."},
     {IDS_CLX_NO_PLC_MAPPED, "The communication set-up of the ControlLogix PLC lists no PLC to give the tags."},
     {IDS_TAG_EXPORT_DONE, "Exported %d %s(s) to %s."},
     {IDS_WORD_POWERUP_MESSAGE, "Powerup Message"},
