@@ -77,9 +77,7 @@ CVirtualSign::CVirtualSign(CSimMarquee& marquee, const LedGeometry& geometry, Cl
         const QDateTime start = marquee.ClockTime();
         m_clock = [start](qint64 elapsedMs) { return start.addMSecs(elapsedMs); };
     }
-    Sync();
-    Refresh(true);
-    m_face.Compose(0, 1, 0);
+    Advance(0);
 }
 
 void CVirtualSign::Sync()
