@@ -1,6 +1,8 @@
 // The virtual sign of the simulator, driven by simulated time: which block
 // comes up when, what its face shows, and the tag values behind it.
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "fakeplcdriverhost.h"
@@ -13,6 +15,7 @@
 #include "tags/tagimage.h"
 #include "tools/vellix-sim/signsnapshot.h"
 #include "tools/vellix-sim/simmarquee.h"
+#include "tools/vellix-sim/simstatefile.h"
 #include "tools/vellix-sim/virtualsign.h"
 
 namespace {
@@ -472,4 +475,61 @@ TEST(VirtualSign, SnapshotsMatchTheExpectedPictures)
         EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32))
             << test.picture;
     }
+}
+
+TEST(VirtualSign, CommandLineTakesASnapshotWithoutAWindow)
+{
+    // A scrolling line and a blinking one, shown while LEVEL is above 50.
+    SignProgramBuilder program;
+    program.Attributes().SetNormalDisplayTime(4);
+    CBZMsg& scrolling = program.Message(1, Text("TANK 1 LEVEL HIGH - CHECK VALVE"), Text("ALL TANKS NORMAL"));
+    scrolling.activeText.SetMode(CBZMsgProp::ScrollMode::SCROLL_LEFT);
+    scrolling.activeText.SetScrollLine(2);
+    scrolling.activeText.SetScrollRepeats(true);
+    CBZMsg& blinking = program.Message(2, MakeColourCommand('3') + "LEVEL " + MakeNumericTagCommand(kLevel, 0, 0, 0, 0) +
+                                              Text("\xFF") + MakeBlinkCommand(true) + MakeColourCommand('2') + "ALARM");
+    blinking.activeText.SetCenterMessage(true);
+    const QTemporaryDir folder;
+    const QString stateFile = folder.filePath(QStringLiteral("sign.state"));
+    ASSERT_TRUE(CSimStateFile(stateFile).Save(program.State()));
+    if (const QString keep = qEnvironmentVariable("VELLIX_KEEP_SIGN_STATE"); !keep.isEmpty())
+        CSimStateFile(keep).Save(program.State());
+
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+    };
+    const QString picture = folder.filePath(QStringLiteral("face.png"));
+    const Case cases[] = {
+        {{QStringLiteral("--set"), QStringLiteral("LEVEL=60"), QStringLiteral("--at-ms"), QStringLiteral("100")}, 0},
+        {{QStringLiteral("--set"), QStringLiteral("NOSUCH=1")}, 1},
+        {{QStringLiteral("--set"), QStringLiteral("LEVEL=lots")}, 1},
+        {{QStringLiteral("--at-ms"), QStringLiteral("-1")}, 2},
+        {{QStringLiteral("--lines"), QStringLiteral("9")}, 2},
+    };
+    for (const Case& test : cases) {
+        QFile::remove(picture);
+        QProcess sim;
+        sim.start(QStringLiteral(VELLIX_SIM_PROGRAM),
+                  QStringList{QStringLiteral("--state"), stateFile, QStringLiteral("--snapshot"), picture} + test.arguments);
+        ASSERT_TRUE(sim.waitForFinished(30000));
+        EXPECT_EQ(sim.exitCode(), test.exitCode) << test.arguments.join(u' ').toStdString();
+        EXPECT_EQ(QFile::exists(picture), test.exitCode == 0) << test.arguments.join(u' ').toStdString();
+    }
+    // The first case: LEVEL going up takes the inactive text of 1 down, and 2 follows it.
+    SimState state = program.State();
+    RunningSign sign(state);
+    sign.Set("LEVEL", "60");
+    for (qint64 at = 0; at < 100; at += 33)
+        sign.sign.Advance(std::min<qint64>(33, 100 - at));
+    EXPECT_EQ(sign.Shown(), 2);
+    sign.sign.Advance(0);
+    QFile::remove(picture);
+    QProcess sim;
+    sim.start(QStringLiteral(VELLIX_SIM_PROGRAM),
+              QStringList{QStringLiteral("--state"), stateFile, QStringLiteral("--snapshot"), picture} + cases[0].arguments);
+    ASSERT_TRUE(sim.waitForFinished(30000));
+    const QImage written(picture);
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.convertToFormat(QImage::Format_ARGB32), SignFaceImage(sign.sign.Face()).convertToFormat(QImage::Format_ARGB32));
 }
