@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kFrameMs = 33;  // 30 frames a second
+constexpr int kPanelMinimumWidth = 240;
 
 }  // namespace
 
@@ -73,7 +74,10 @@ CSignWindow::CSignWindow(CVirtualSign& sign, QWidget* parent) : QWidget(parent),
     auto* form = new QFormLayout;
     form->addRow(tr("&Tag:"), m_tagName);
     form->addRow(tr("&Value:"), m_tagValue);
-    auto* panel = new QVBoxLayout;
+    auto* panelArea = new QWidget(this);
+    panelArea->setMinimumWidth(kPanelMinimumWidth);
+    auto* panel = new QVBoxLayout(panelArea);
+    panel->setContentsMargins(0, 0, 0, 0);
     panel->addWidget(tags, 1);
     panel->addLayout(form);
     panel->addWidget(set, 0, Qt::AlignRight);
@@ -84,7 +88,7 @@ CSignWindow::CSignWindow(CVirtualSign& sign, QWidget* parent) : QWidget(parent),
     faceColumn->addStretch(1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(faceColumn);
-    layout->addLayout(panel, 1);
+    layout->addWidget(panelArea, 1);
 
     setTabOrder(tags, m_tagName);
     setTabOrder(m_tagName, m_tagValue);
