@@ -477,6 +477,27 @@ TEST(VirtualSign, SnapshotsMatchTheExpectedPictures)
     }
 }
 
+TEST(VirtualSign, DamagedProgramPartsAreLeftOutAndTheRestRuns)
+{
+    SignProgramBuilder program;
+    program.Message(1, "GOOD").lowLimit = Limit(0);
+    program.Message(2, "CUT").lowLimit = Limit(0);
+    SimState state = program.State();
+    state.tagValues[kLevel] = QByteArray("\x01\x00", 2);
+    state.program.messages[2].chop(state.program.messages[2].size() / 2);
+    state.program.messages[3] = QByteArray("\x05\x00", 2);
+    state.program.networkGroupPackets[1] = QByteArray("\x01\x03\x00\x09\x09\xFF", 6);
+    RunningSign sign(state, {2, 10});
+    EXPECT_EQ(sign.After(0), 1);
+    EXPECT_EQ(sign.After(20000), 1);
+    // An image that cannot be walked holds no tags: nothing is set by name, but
+    // the stored value still counts, read in the type the record names.
+    state.program.tagDatabase.chop(3);
+    RunningSign broken(state, {2, 10});
+    EXPECT_EQ(broken.After(0), 1);
+    EXPECT_FALSE(broken.sign.SetTag(QStringLiteral("LEVEL"), QStringLiteral("1")));
+}
+
 TEST(VirtualSign, CommandLineTakesASnapshotWithoutAWindow)
 {
     // A scrolling line and a blinking one, shown while LEVEL is above 50.
