@@ -1,6 +1,7 @@
 // The virtual sign of the simulator, driven by simulated time: which block
 // comes up when, what its face shows, and the tag values behind it.
 #include <QImage>
+#include <functional>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -167,6 +168,20 @@ bool FaceIsDark(const CVirtualSign& sign)
 {
     const std::vector<std::uint8_t>& states = sign.Face().Leds().States();
     return std::all_of(states.begin(), states.end(), [](std::uint8_t led) { return led == CLedMatrix::kDark; });
+}
+
+// The first and last LED rows with a lit LED; {-1, -1} for a dark face.
+std::pair<int, int> LitRows(const CVirtualSign& sign)
+{
+    const CLedMatrix& leds = sign.Face().Leds();
+    std::pair<int, int> rows{-1, -1};
+    for (int row = 0; row < leds.Rows(); ++row)
+        for (int column = 0; column < leds.Columns(); ++column)
+            if (leds.At(column, row) != CLedMatrix::kDark) {
+                rows.first = rows.first < 0 ? row : rows.first;
+                rows.second = row;
+            }
+    return rows;
 }
 
 QByteArray Text(const char* text)
@@ -439,6 +454,73 @@ TEST(VirtualSign, BlinkingBlockGoesDarkInTheOffHalf)
     EXPECT_TRUE(FaceIsDark(sign.sign));
     sign.sign.Advance(300);
     EXPECT_FALSE(FaceIsDark(sign.sign));
+}
+
+TEST(VirtualSign, FramesAndScrollingPlaceTheBlock)
+{
+    // "E" is 7 LED rows high in a line of 8; the sign has 2 lines (16 rows).
+    struct Case {
+        const char* name;
+        std::function<void(CBZMsgProp&)> setUp;
+        qint64 atMs;
+        std::pair<int, int> rows;
+    };
+    const auto scrollUp = [](CBZMsgProp& block) {
+        block.SetMode(CBZMsgProp::ScrollMode::SCROLL_UP);
+        block.SetScrollTopLine(1);
+        block.SetScrollBottomLine(2);
+        block.SetScrollRate(5);  // one LED row each 100 ms
+    };
+    const auto scrollLeft = [](CBZMsgProp& block) {
+        block.SetMode(CBZMsgProp::ScrollMode::SCROLL_LEFT);
+        block.SetScrollLine(2);
+        block.SetScrollRate(5);
+    };
+    const Case cases[] = {
+        {"plain", [](CBZMsgProp&) {}, 0, {0, 6}},
+        {"frame on line 2", [](CBZMsgProp& block) { block.SetFrameUpperRow(2); block.SetFrameLowerRow(2); }, 0, {8, 14}},
+        {"no frame info", [](CBZMsgProp& block) { block.SetIncludesFrameInfo(false); block.SetFrameUpperRow(2); }, 0, {0, 6}},
+        {"scroll up, below the face", scrollUp, 0, {-1, -1}},
+        {"scroll up, rising", scrollUp, 500, {11, 15}},
+        {"scroll up, stopped at the top", scrollUp, 9000, {0, 6}},
+        {"scroll left, right of the face", scrollLeft, 0, {-1, -1}},
+        {"scroll left, on its line", scrollLeft, 3000, {8, 14}},
+        {"blink ignored while scrolling", [&scrollLeft](CBZMsgProp& block) { scrollLeft(block); block.SetBlinks(true); }, 3600, {8, 14}},
+    };
+    for (const Case& test : cases) {
+        SignProgramBuilder program;
+        CBZMsg& message = program.Message(1, "E");
+        message.lowLimit = Limit(0);
+        test.setUp(message.activeText);
+        SimState state = program.State();
+        state.tagValues[kLevel] = QByteArray("\x01\x00", 2);
+        RunningSign sign(state, {2, 10});
+        for (qint64 at = 0; at < test.atMs; at += 50)
+            sign.sign.Advance(50);
+        EXPECT_EQ(LitRows(sign.sign), test.rows) << test.name;
+    }
+}
+
+TEST(VirtualSign, ABlockKeepsTheRestOfTheFaceUnlessItClearsTheDisplay)
+{
+    for (const bool clears : {false, true}) {
+        SignProgramBuilder program;
+        program.Attributes().SetNormalDisplayTime(1);
+        CBZMsg& first = program.Message(1, "A");
+        first.lowLimit = Limit(0);
+        first.activeText.SetFrameLowerRow(1);
+        CBZMsg& second = program.Message(2, "B");
+        second.lowLimit = Limit(0);
+        second.activeText.SetFrameUpperRow(2);
+        second.activeText.SetFrameLowerRow(2);
+        second.activeText.SetClearDisplay(clears);
+        SimState state = program.State();
+        state.tagValues[kLevel] = QByteArray("\x01\x00", 2);
+        RunningSign sign(state, {2, 10});
+        EXPECT_EQ(LitRows(sign.sign), std::make_pair(0, 6));
+        EXPECT_EQ(sign.After(1000), 2);
+        EXPECT_EQ(LitRows(sign.sign), std::make_pair(clears ? 8 : 0, 14)) << clears;
+    }
 }
 
 TEST(VirtualSign, SnapshotsMatchTheExpectedPictures)
