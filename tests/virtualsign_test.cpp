@@ -14,7 +14,9 @@
 #include "tags/expressioncompiler.h"
 #include "tags/tagdatabase.h"
 #include "tags/tagimage.h"
+#include "tools/vellix-sim/signexpression.h"
 #include "tools/vellix-sim/signsnapshot.h"
+#include "tools/vellix-sim/signvalue.h"
 #include "tools/vellix-sim/simmarquee.h"
 #include "tools/vellix-sim/simstatefile.h"
 #include "tools/vellix-sim/virtualsign.h"
@@ -190,6 +192,67 @@ QByteArray Text(const char* text)
 }
 
 }  // namespace
+
+TEST(VirtualSign, TagBytesReadAndWrittenInTheirType)
+{
+    struct Case {
+        TAG_DATA_TYPE type;
+        QByteArray bytes;
+        SignValue value;
+    };
+    const Case cases[] = {
+        {DISCRETE, QByteArray("\x01", 1), SignValue::Whole(1)},
+        {SIGNED_INT_8, QByteArray("\xFF", 1), SignValue::Whole(-1)},
+        {UNSIGNED_INT_8, QByteArray("\xFF", 1), SignValue::Whole(255)},
+        {SIGNED_INT_16, QByteArray("\x00\x80", 2), SignValue::Whole(-32768)},
+        {UNSIGNED_INT_32, QByteArray("\x01\x00\x00\x80", 4), SignValue::Whole(0x80000001LL)},
+        {BCD_INT_16, QByteArray("\x42\x01", 2), SignValue::Whole(142)},
+        {FLOATING_PT_32, QByteArray("\x00\x00\xC0\x3F", 4), SignValue::Real(1.5)},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(SignValueFromBytes(test.type, test.bytes), test.value) << int(test.type);
+        EXPECT_EQ(SignValueToBytes(test.type, int(test.bytes.size()), test.value), test.bytes) << int(test.type);
+    }
+}
+
+TEST(VirtualSign, ExpressionStackMachine)
+{
+    // Compiled words LE16; a 32-bit constant low half first.
+    const auto words = [](std::initializer_list<std::uint16_t> list) {
+        QByteArray bytes;
+        for (const std::uint16_t word : list)
+            bytes.append(char(word & 0xFF)).append(char(word >> 8));
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        QByteArray compiled;
+        std::optional<SignValue> result;
+    };
+    const Case cases[] = {
+        {"7 / 2", words({27, 7, 27, 2, 9, 0}), SignValue::Whole(3)},
+        {"7 / 0", words({27, 7, 27, 0, 9, 0}), SignValue::Whole(0)},
+        {"-5", words({27, 5, 5, 0}), SignValue::Whole(-5)},
+        {"1.5 * 2", words({35, 0x0000, 0x3FC0, 27, 2, 8, 0}), SignValue::Real(3.0)},
+        {"(tag 1) - 1", words({26, 1, 2, 27, 1, 11, 0}), SignValue::Whole(9)},
+        {"$FFFF0000 >> 16", words({33, 0x0000, 0xFFFF, 27, 16, 13, 0}), SignValue::Whole(0xFFFF)},
+        {"3 > 2 && 0", words({27, 3, 27, 2, 16, 27, 0, 23, 0}), SignValue::Whole(0)},
+        {"IF 0 THEN 2 ELSE 3 ENDIF", words({37, 7, 10, 13, 27, 0, 38, 27, 2, 39, 27, 3, 40, 0}), SignValue::Whole(3)},
+        {"IF 1 THEN 2 ELSE 3 ENDIF", words({37, 7, 10, 13, 27, 1, 38, 27, 2, 39, 27, 3, 40, 0}), SignValue::Whole(2)},
+        {"? + 1", words({36, 27, 1, 10, 0}), SignValue::Whole(41)},
+        {"operator without operands", words({10, 0}), std::nullopt},
+        {"unknown code", words({27, 1, 41, 0}), std::nullopt},
+    };
+    for (const Case& test : cases) {
+        const CSignExpression expression(test.compiled);
+        const std::optional<SignValue> result = expression.Evaluate(
+            [](std::uint16_t tag) { return SignValue::Whole(tag == 1 ? 10 : 0); }, [](std::uint16_t, const SignValue&) {},
+            SignValue::Whole(40));
+        EXPECT_EQ(result.has_value(), test.result.has_value()) << test.name;
+        if (result && test.result)
+            EXPECT_EQ(*result, *test.result) << test.name;
+    }
+}
 
 TEST(VirtualSign, MessageComesUpWhileItsTriggerHoldsAndGoesWhenItStops)
 {

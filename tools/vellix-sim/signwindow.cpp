@@ -119,6 +119,8 @@ void CSignWindow::SetTag()
     if (m_sign.SetTag(name, m_tagValue->text())) {
         m_status->setText(tr("%1 set to %2.").arg(name, m_tagValue->text()));
         m_model->Refresh();
+    } else if (m_sign.Program().FindTagByName(name.toLatin1()) == nullptr) {
+        m_status->setText(tr("The sign has no tag named \"%1\".").arg(name));
     } else {
         m_status->setText(tr("%1 does not take the value \"%2\".").arg(name, m_tagValue->text()));
     }
