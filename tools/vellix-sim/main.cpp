@@ -4,11 +4,18 @@
 #include <memory>
 
 #include "tools/common/signalwatcher.h"
+#include "tools/vellix-sim/signheadless.h"
+#include "tools/vellix-sim/virtualsign.h"
 #include "tools/vellix-sim/simmarquee.h"
 #include "tools/vellix-sim/simoptions.h"
 #include "tools/vellix-sim/simseriallink.h"
 #include "tools/vellix-sim/simstatefile.h"
 #include "tools/vellix-sim/simtcpserver.h"
+#ifdef VELLIX_SIM_WINDOW
+#include <QApplication>
+
+#include "tools/vellix-sim/signwindow.h"
+#endif
 
 // vellix-sim: a marquee on TCP (and a serial device), for the editor's
 // LocalHost link and for tests.
@@ -29,12 +36,25 @@ QHostAddress HostAddress(const QString& host)
     return QHostAddress(host);
 }
 
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, bool window)
+{
+#ifdef VELLIX_SIM_WINDOW
+    if (window)
+        return std::make_unique<QApplication>(argc, argv);
+#else
+    Q_UNUSED(window);
+#endif
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const SimOptions::Parsed parsed = SimOptions::Parse(app.arguments());
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const SimOptions::Parsed parsed = SimOptions::Parse(arguments);
     if (!parsed.help.isEmpty()) {
         Say(stdout, parsed.help);
         return 0;
@@ -44,6 +64,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const SimOptions& options = parsed.options;
+#ifndef VELLIX_SIM_WINDOW
+    if (options.view.window) {
+        Say(stderr, QStringLiteral("vellix-sim: this build has no window; use --snapshot"));
+        return 2;
+    }
+#endif
+    const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv, options.view.window);
     // SIGINT and SIGTERM end the program cleanly, its state saved.
     const CSignalWatcher quitter([] { QCoreApplication::quit(); });
 
@@ -62,6 +89,14 @@ int main(int argc, char** argv)
         state.address = *options.address;
 
     CSimMarquee marquee(state, options.settings);
+    if (!options.view.snapshotFile.isEmpty()) {
+        const QString error = TakeSignSnapshot(marquee, options.view);
+        if (!error.isEmpty()) {
+            Say(stderr, QStringLiteral("vellix-sim: %1").arg(error));
+            return 1;
+        }
+        return 0;
+    }
     const CSimSession::StateSaver saveState = [&stateFile](const SimState& changed) {
         if (stateFile && !stateFile->Save(changed))
             Say(stderr, QStringLiteral("vellix-sim: cannot save the state file"));
@@ -94,5 +129,23 @@ int main(int argc, char** argv)
         }
         Say(stdout, QStringLiteral("serial on %1").arg(options.serialDevice));
     }
-    return app.exec();
+#ifdef VELLIX_SIM_WINDOW
+    std::unique_ptr<CVirtualSign> sign;
+    std::unique_ptr<CSignWindow> window;
+    if (options.view.window) {
+        CVirtualSign::Clock clock = [&marquee](qint64) { return marquee.ClockTime(); };
+        if (options.view.clock) {
+            const QDateTime start = *options.view.clock;
+            clock = [start](qint64 elapsedMs) { return start.addMSecs(elapsedMs); };
+        }
+        sign = std::make_unique<CVirtualSign>(marquee, options.view.geometry, clock);
+        if (const QString error = ApplyTagSettings(*sign, options.view.tagSettings); !error.isEmpty()) {
+            Say(stderr, QStringLiteral("vellix-sim: %1").arg(error));
+            return 2;
+        }
+        window = std::make_unique<CSignWindow>(*sign);
+        window->show();
+    }
+#endif
+    return app->exec();
 }

@@ -16,6 +16,8 @@ public:
     static constexpr quint8 kAfternoonBit = 0x80;
 
     QByteArray Record(const QDateTime& now) const;
+    // The time shown when the time source says now.
+    QDateTime Time(const QDateTime& now) const { return now.addSecs(m_offsetSeconds); }
     // False, and nothing changes, unless the record names a real date and time
     // in 2000..2254.
     bool Set(const QByteArray& record, const QDateTime& now);

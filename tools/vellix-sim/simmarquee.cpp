@@ -106,6 +106,7 @@ SimOutcome CSimMarquee::Handle(const CommRequest& request)
     const Answer answer = m_settings.failCommand == code ? Fail(m_settings.failStatus) : Act(request);
     SimOutcome outcome;
     outcome.stateChanged = answer.changed;
+    m_revision += answer.changed ? 1 : 0;
     // The reply comes from the address the request was sent to, even when
     // the request moved the marquee to another one.
     if (request.groupAndUnit == own)
@@ -349,6 +350,12 @@ CSimMarquee::Answer CSimMarquee::ListMessages(const QByteArray& payload) const
     for (auto it = messages.lower_bound(first); it != messages.end() && it->first <= last; ++it)
         AppendBE16(list, it->first);
     return Ok(list);
+}
+
+void CSimMarquee::StoreTagValue(quint16 tag, QByteArray value)
+{
+    m_state.tagValues[tag] = std::move(value);
+    ++m_revision;
 }
 
 CSimMarquee::Answer CSimMarquee::WriteTagValue(const QByteArray& payload)

@@ -33,6 +33,14 @@ public:
 
     const SimState& State() const { return m_state; }
 
+    // Stores a tag's value as command 55 does: the virtual sign's own results
+    // and the values a user sets beside it share the one store.
+    void StoreTagValue(quint16 tag, QByteArray value);
+    // The time the marquee's clock shows now.
+    QDateTime ClockTime() const { return m_clock.Time(m_now()); }
+    // Counts the changes of the state, so that a watcher knows when to look again.
+    quint64 Revision() const { return m_revision; }
+
 private:
     static QDateTime SystemTime() { return QDateTime::currentDateTime(); }
 
@@ -81,6 +89,7 @@ private:
     SimSettings m_settings;
     TimeSource m_now;
     CSimClock m_clock;
+    quint64 m_revision = 0;
     CSimUploadAssembler m_driverUpload;
     CSimUploadAssembler m_firmwareUpload;
 };

@@ -46,6 +46,7 @@ SimOptions::Parsed SimOptions::Parse(const QStringList& arguments)
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption corrupt(QStringLiteral("corrupt-checksum"),
                                      QStringLiteral("flip a bit of every reply's checksum"));
+    const CSignViewOptionParser viewOptions(parser);
     parser.addOptions({listen, serial, type, group, unit, state, failCommand, status, dropAfter, delay, corrupt, memory, baud, memoryFault});
 
     Parsed parsed;
@@ -134,5 +135,6 @@ SimOptions::Parsed SimOptions::Parse(const QStringList& arguments)
         options.settings.flashFault = which != QLatin1String("ram");
     }
     options.corruptChecksum = parser.isSet(corrupt);
+    parsed.error = viewOptions.Read(parser, options.view);
     return parsed;
 }

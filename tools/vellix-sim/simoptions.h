@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "tools/vellix-sim/signviewoptions.h"
 #include "tools/vellix-sim/simsettings.h"
 
 // The command line of vellix-sim.
@@ -19,6 +20,7 @@ struct SimOptions {
     int delayMs = 0;
     int baud = 0;  // 0: unpaced
     bool corruptChecksum = false;
+    SignViewOptions view;
 
     struct Parsed;
     // arguments[0] is the program name.

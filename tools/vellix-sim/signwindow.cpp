@@ -1,0 +1,127 @@
+#include "tools/vellix-sim/signwindow.h"
+
+#include <QCompleter>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "tools/vellix-sim/signtagmodel.h"
+#include "tools/vellix-sim/virtualsign.h"
+
+namespace {
+
+constexpr int kFrameMs = 33;  // 30 frames a second
+constexpr int kPanelMinimumWidth = 240;
+
+}  // namespace
+
+CSignFaceView::CSignFaceView(CVirtualSign& sign, QWidget* parent) : QWidget(parent), m_sign(sign)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    Repaint();
+}
+
+QSize CSignFaceView::sizeHint() const
+{
+    const CLedMatrix& leds = m_sign.Face().Leds();
+    return {leds.Columns() * LedPixels::kPixelsPerLed, leds.Rows() * LedPixels::kPixelsPerLed};
+}
+
+void CSignFaceView::Repaint()
+{
+    m_sign.Face().Paint(m_pixels);
+    update();
+}
+
+void CSignFaceView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const QImage image(reinterpret_cast<const uchar*>(m_pixels.argb.data()), m_pixels.width, m_pixels.height,
+                       qsizetype(m_pixels.width) * 4, QImage::Format_ARGB32);
+    painter.drawImage(QPoint(0, 0), image);
+}
+
+CSignWindow::CSignWindow(CVirtualSign& sign, QWidget* parent) : QWidget(parent), m_sign(sign)
+{
+    setWindowTitle(tr("Virtual Sign"));
+    m_face = new CSignFaceView(sign, this);
+    m_model = new CSignTagModel(sign, this);
+
+    auto* tags = new QTableView(this);
+    tags->setModel(m_model);
+    tags->horizontalHeader()->setStretchLastSection(true);
+    tags->verticalHeader()->hide();
+    tags->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tags->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+
+    m_tagName = new QLineEdit(this);
+    m_tagName->setCompleter(new QCompleter(m_model, this));
+    m_tagValue = new QLineEdit(this);
+    auto* set = new QPushButton(tr("&Set"), this);
+    set->setDefault(true);
+    m_status = new QLabel(this);
+    m_status->setWordWrap(true);
+
+    auto* form = new QFormLayout;
+    form->addRow(tr("&Tag:"), m_tagName);
+    form->addRow(tr("&Value:"), m_tagValue);
+    auto* panelArea = new QWidget(this);
+    panelArea->setMinimumWidth(kPanelMinimumWidth);
+    auto* panel = new QVBoxLayout(panelArea);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->addWidget(tags, 1);
+    panel->addLayout(form);
+    panel->addWidget(set, 0, Qt::AlignRight);
+    panel->addWidget(m_status);
+
+    auto* faceColumn = new QVBoxLayout;
+    faceColumn->addWidget(m_face);
+    faceColumn->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(faceColumn);
+    layout->addWidget(panelArea, 1);
+
+    setTabOrder(tags, m_tagName);
+    setTabOrder(m_tagName, m_tagValue);
+    setTabOrder(m_tagValue, set);
+    connect(set, &QPushButton::clicked, this, &CSignWindow::SetTag);
+    connect(m_tagValue, &QLineEdit::returnPressed, this, &CSignWindow::SetTag);
+    connect(&m_frames, &QTimer::timeout, this, &CSignWindow::Tick);
+    m_frames.setTimerType(Qt::PreciseTimer);
+    m_frames.start(kFrameMs);
+    m_clock.start();
+}
+
+void CSignWindow::Tick()
+{
+    const qint64 now = m_clock.elapsed();
+    const int rowsBefore = int(m_sign.Program().tags.entries.size());
+    m_sign.Advance(now - m_lastMs);
+    m_lastMs = now;
+    m_face->Repaint();
+    // Values are shown twice a second; a new program's tags at once.
+    if (rowsBefore != int(m_sign.Program().tags.entries.size()) || now / 500 != (now - kFrameMs) / 500)
+        m_model->Refresh();
+}
+
+void CSignWindow::SetTag()
+{
+    const QString name = m_tagName->text().trimmed();
+    if (m_sign.SetTag(name, m_tagValue->text())) {
+        m_status->setText(tr("%1 set to %2.").arg(name, m_tagValue->text()));
+        m_model->Refresh();
+    } else if (m_sign.Program().FindTagByName(name.toLatin1()) == nullptr) {
+        m_status->setText(tr("The sign has no tag named \"%1\".").arg(name));
+    } else {
+        m_status->setText(tr("%1 does not take the value \"%2\".").arg(name, m_tagValue->text()));
+    }
+}
