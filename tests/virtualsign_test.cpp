@@ -249,8 +249,9 @@ TEST(VirtualSign, ExpressionStackMachine)
             [](std::uint16_t tag) { return SignValue::Whole(tag == 1 ? 10 : 0); }, [](std::uint16_t, const SignValue&) {},
             SignValue::Whole(40));
         EXPECT_EQ(result.has_value(), test.result.has_value()) << test.name;
-        if (result && test.result)
+        if (result && test.result) {
             EXPECT_EQ(*result, *test.result) << test.name;
+        }
     }
 }
 
