@@ -238,6 +238,10 @@ void CCorvelMarqueeApp::CopyProjectAs()
 
 bool CCorvelMarqueeApp::OpenProjectFile(const QString& singlePath, PlcIdentifier plc1, PlcIdentifier plc2)
 {
+    // A front end that skipped the start-up steps still unpacks into a
+    // folder of its own, never into whatever directory it was started in.
+    if (m_tempFolder.isEmpty())
+        PrepareTempFolder();
     StartDialogResult choice;
     choice.plc1 = plc1;
     choice.plc2 = plc2;

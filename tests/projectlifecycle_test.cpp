@@ -89,6 +89,21 @@ TEST_F(ProjectLifecycleTest, ANewProjectIsCreatedPackedAndOpensAgain)
     EXPECT_TRUE(m_test.Ui().Shown().isEmpty()) << qPrintable(m_test.Ui().ShownTexts().join('\n'));
 }
 
+// The command-line tool makes its application without the editor's start-up;
+// two of them opening projects of the same name must not share the working
+// set, as they did when it went into the directory they were started in.
+TEST_F(ProjectLifecycleTest, AnApplicationWithoutStartUpUnpacksIntoAFolderOfItsOwn)
+{
+    MakeProject();
+    CCorvelMarqueeApp& fresh = m_test.Restart();
+    ASSERT_TRUE(fresh.TempFolder().isEmpty());
+    ASSERT_TRUE(fresh.OpenProjectFile(UserFile()));
+    EXPECT_FALSE(fresh.TempFolder().isEmpty());
+    EXPECT_TRUE(fresh.CurrentProjectPath().startsWith(fresh.SystemTempFolder())) << qPrintable(fresh.CurrentProjectPath());
+    EXPECT_EQ(fresh.Messages().Count(), 1);
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("plant.klq"))));
+}
+
 TEST_F(ProjectLifecycleTest, OpeningAndSavingWithoutChangesKeepsEveryFileByteForByte)
 {
     MakeProject();
