@@ -1,8 +1,9 @@
 #include "platform/xlsxreader.h"
 
 #include <QHash>
+#include <QXmlStreamReader>
 
-#include "platform/xmlchunkreader.h"
+#include "platform/xmlbytescanner.h"
 #include "platform/zipentrystream.h"
 
 namespace {
@@ -40,19 +41,43 @@ QString NumberText(const QString& raw)
 
 }  // namespace
 
-int XlsxColumnOfReference(QStringView reference)
+namespace {
+int CodeAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+
+int CodeAt(QByteArrayView text, qsizetype i)
+{
+    return static_cast<unsigned char>(text[i]);
+}
+
+template <typename View>
+int ColumnOfReference(View reference)
 {
     int column = 0;
-    qsizetype i = 0;
-    for (; i < reference.size(); ++i) {
-        const QChar c = reference[i].toUpper();
-        if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
+    for (qsizetype i = 0; i < reference.size(); ++i) {
+        int c = CodeAt(reference, i);
+        if (c >= 'a' && c <= 'z')
+            c -= 'a' - 'A';
+        if (c < 'A' || c > 'Z')
             break;
-        column = column * 26 + (c.unicode() - 'A' + 1);
+        column = column * 26 + (c - 'A' + 1);
         if (column > kMaxColumns)
             return -1;
     }
     return column - 1;
+}
+}  // namespace
+
+int XlsxColumnOfReference(QStringView reference)
+{
+    return ColumnOfReference(reference);
+}
+
+int XlsxColumnOfReference(QByteArrayView reference)
+{
+    return ColumnOfReference(reference);
 }
 
 SpreadsheetReadStatus CXlsxReader::ReadFirstSheet(const SpreadsheetRowSink& sink)
@@ -100,87 +125,109 @@ bool CXlsxReader::FindParts(Parts* parts)
 
 bool CXlsxReader::ReadSharedStrings(const QString& entry)
 {
-    CXmlChunkReader xml(m_archive);
-    if (!xml.Open(entry))
+    if (!m_archive.OpenEntry(entry))
         return false;
-    for (QXmlStreamReader::TokenType token = xml.Next(); token != QXmlStreamReader::Invalid; token = xml.Next()) {
-        if (token == QXmlStreamReader::EndDocument)
-            return true;
-        if (token == QXmlStreamReader::StartElement && xml.Xml().name() == QLatin1String("si"))
-            m_sharedStrings.push_back(StringItemText(xml));
-    }
-    return !xml.Failed();
-}
-
-// Reads the text of an <si> or <is> string item: its <t> pieces, leaving out
-// the phonetic guide runs that Japanese workbooks add.
-QString CXlsxReader::StringItemText(CXmlChunkReader& xml)
-{
-    QString text;
-    for (int depth = 1, skipDepth = 0; depth > 0;) {
+    CXmlByteScanner xml([this] { return m_archive.ReadChunk(); });
+    for (;;) {
         switch (xml.Next()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            if (skipDepth == 0 && xml.Xml().name() == QLatin1String("rPh"))
-                skipDepth = depth;
-            else if (skipDepth == 0 && xml.Xml().name() == QLatin1String("t"))
-                text += xml.ElementText(), --depth;
+        case CXmlByteScanner::Token::StartElement:
+            if (xml.Name() == "si") {
+                QString text;
+                if (!StringItemText(xml, &text))
+                    return false;
+                m_sharedStrings.push_back(std::move(text));
+            }
             break;
-        case QXmlStreamReader::EndElement:
-            if (depth == skipDepth)
-                skipDepth = 0;
-            --depth;
-            break;
-        case QXmlStreamReader::Invalid:
-            return text;
+        case CXmlByteScanner::Token::End:
+            return !m_archive.Failed();
+        case CXmlByteScanner::Token::Error:
+            return false;
         default:
             break;
         }
     }
-    return text;
+}
+
+// Reads the text of an <si> or <is> string item: its <t> pieces, leaving out
+// the phonetic guide runs that Japanese workbooks add.
+bool CXlsxReader::StringItemText(CXmlByteScanner& xml, QString* text)
+{
+    text->clear();
+    for (int depth = 1, skipDepth = 0; depth > 0;) {
+        switch (xml.Next()) {
+        case CXmlByteScanner::Token::StartElement:
+            ++depth;
+            if (skipDepth == 0 && xml.Name() == "rPh") {
+                skipDepth = depth;
+            } else if (skipDepth == 0 && xml.Name() == "t") {
+                QString piece;
+                if (!xml.ReadElementText(&piece))
+                    return false;
+                text->append(piece);
+                --depth;
+            }
+            break;
+        case CXmlByteScanner::Token::EndElement:
+            if (depth == skipDepth)
+                skipDepth = 0;
+            --depth;
+            break;
+        case CXmlByteScanner::Token::End:
+        case CXmlByteScanner::Token::Error:
+            return false;
+        case CXmlByteScanner::Token::Text:
+            break;
+        }
+    }
+    return true;
 }
 
 SpreadsheetReadStatus CXlsxReader::ReadSheet(const QString& entry, const SpreadsheetRowSink& sink)
 {
-    CXmlChunkReader xml(m_archive);
-    if (!xml.Open(entry))
+    if (!m_archive.OpenEntry(entry))
         return SpreadsheetReadStatus::Damaged;
+    CXmlByteScanner xml([this] { return m_archive.ReadChunk(); });
     QStringList cells;
     int rowNumber = 0;
     int nextColumn = 0;
-    QString cellType;
+    QByteArray cellType;
     int cellColumn = 0;
-    for (QXmlStreamReader::TokenType token = xml.Next(); token != QXmlStreamReader::Invalid; token = xml.Next()) {
-        if (token == QXmlStreamReader::EndDocument)
-            return SpreadsheetReadStatus::Read;
-        const QStringView name = xml.Xml().name();
-        if (token == QXmlStreamReader::StartElement) {
-            const QXmlStreamAttributes attributes = xml.Xml().attributes();
-            if (name == QLatin1String("row")) {
+    for (;;) {
+        const CXmlByteScanner::Token token = xml.Next();
+        if (token == CXmlByteScanner::Token::End)
+            return m_archive.Failed() ? SpreadsheetReadStatus::Damaged : SpreadsheetReadStatus::Read;
+        if (token == CXmlByteScanner::Token::Error)
+            return SpreadsheetReadStatus::Damaged;
+        const QByteArrayView name = xml.Name();
+        if (token == CXmlByteScanner::Token::StartElement) {
+            if (name == "row") {
                 bool numbered = false;
-                const int number = attributes.value(QLatin1String("r")).toInt(&numbered);
+                const int number = xml.RawAttribute("r").toInt(&numbered);
                 rowNumber = numbered && number > rowNumber ? number : rowNumber + 1;
                 cells.clear();
                 nextColumn = 0;
-            } else if (name == QLatin1String("c")) {
-                const QStringView reference = attributes.value(QLatin1String("r"));
+            } else if (name == "c") {
+                const QByteArrayView reference = xml.RawAttribute("r");
                 cellColumn = reference.isEmpty() ? nextColumn : XlsxColumnOfReference(reference);
                 if (cellColumn < 0)
                     return SpreadsheetReadStatus::Damaged;
                 nextColumn = cellColumn + 1;
-                cellType = attributes.value(QLatin1String("t")).toString();
-            } else if (name == QLatin1String("v") || name == QLatin1String("is")) {
-                QString text = name == QLatin1String("is") ? StringItemText(xml) : xml.ElementText();
-                if (name == QLatin1String("v")) {
-                    if (cellType == QLatin1String("s")) {
+                cellType = xml.RawAttribute("t").toByteArray();
+            } else if (name == "v" || name == "is") {
+                const bool inlineString = name == "is";
+                QString text;
+                if (!(inlineString ? StringItemText(xml, &text) : xml.ReadElementText(&text)))
+                    return SpreadsheetReadStatus::Damaged;
+                if (!inlineString) {
+                    if (cellType == "s") {
                         bool ok = false;
                         const qulonglong index = text.toULongLong(&ok);
                         if (!ok || index >= m_sharedStrings.size())
                             return SpreadsheetReadStatus::Damaged;
                         text = m_sharedStrings[index];
-                    } else if (cellType == QLatin1String("b")) {
+                    } else if (cellType == "b") {
                         text = text.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-                    } else if (cellType.isEmpty() || cellType == QLatin1String("n")) {
+                    } else if (cellType.isEmpty() || cellType == "n") {
                         text = NumberText(text);
                     }
                 }
@@ -190,10 +237,9 @@ SpreadsheetReadStatus CXlsxReader::ReadSheet(const QString& entry, const Spreads
                     cells[cellColumn] = text;
                 }
             }
-        } else if (token == QXmlStreamReader::EndElement && name == QLatin1String("row")) {
+        } else if (token == CXmlByteScanner::Token::EndElement && name == "row") {
             if (!cells.isEmpty() && !sink(rowNumber, cells))
                 return SpreadsheetReadStatus::Read;
         }
     }
-    return xml.Failed() ? SpreadsheetReadStatus::Damaged : SpreadsheetReadStatus::Read;
 }

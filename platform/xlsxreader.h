@@ -6,7 +6,7 @@
 #include "platform/spreadsheetreader.h"
 
 class CZipEntryStream;
-class CXmlChunkReader;
+class CXmlByteScanner;
 
 // Reads the first sheet of an Office Open XML workbook: shared strings and
 // strings written inline alike, as Excel, LibreOffice and the spreadsheet
@@ -25,7 +25,7 @@ private:
     bool FindParts(Parts* parts);
     bool ReadSharedStrings(const QString& entry);
     SpreadsheetReadStatus ReadSheet(const QString& entry, const SpreadsheetRowSink& sink);
-    QString StringItemText(CXmlChunkReader& xml);
+    bool StringItemText(CXmlByteScanner& xml, QString* text);
 
     CZipEntryStream& m_archive;
     std::vector<QString> m_sharedStrings;
@@ -33,3 +33,4 @@ private:
 
 // The zero-based column of a cell reference such as "AB12"; -1 when it has none.
 int XlsxColumnOfReference(QStringView reference);
+int XlsxColumnOfReference(QByteArrayView reference);
