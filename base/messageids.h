@@ -393,4 +393,7 @@ enum MessageId : int {
     // Message editor
     IDS_SELECT_EMBEDDED_TAG = 33350,
     IDS_LIMIT_NOT_VALID_FOR_TAG_TYPE = 33351,
+    // Printing
+    IDS_PRINT_PDF_NOT_WRITTEN = 34000,
+    IDS_PRINT_PRINTER_NOT_STARTED = 34001,
 };

@@ -422,6 +422,9 @@ constexpr MessageTableEntry kMessages[] = {
     // Message editor
     {IDS_SELECT_EMBEDDED_TAG, "Select a tag for the embedded data."},
     {IDS_LIMIT_NOT_VALID_FOR_TAG_TYPE, "%s is not valid with the data type of the Message Tag.\nIt must be between %s and %s."},
+    // Printing
+    {IDS_PRINT_PDF_NOT_WRITTEN, "Unable to write the PDF file %s. Nothing was printed."},
+    {IDS_PRINT_PRINTER_NOT_STARTED, "The printer %s could not start printing, or did not take every page."},
     {IDS_WORD_POWERUP_MESSAGE, "Powerup Message"},
 };
 

@@ -16,8 +16,9 @@ declare -A allowed=(
     [tags]="base drivers/api zip platform project messages"
     [app]="base drivers/api zip platform project messages tags"
     [comm]="base drivers/api zip platform project messages tags app"
+    [print]="base drivers/api zip platform project messages tags app"
 )
-ours="drivers/api base zip platform project messages tags app comm ui tools tests bench fuzz"
+ours="drivers/api base zip platform project messages tags app comm print ui tools tests bench fuzz"
 
 folder_of() {  # the folder of ours an include names, or nothing
     local include="$1" folder

@@ -5,11 +5,13 @@
 #include "ui/marquee/commselectiondlg.h"
 #include "ui/marquee/comconfiguration.h"
 #include "ui/project/initialdlg.h"
+#include "ui/project/projectprinting.h"
 #include "ui/project/selectplc.h"
 
 void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
 {
     EditorHooks& hooks = shell.Hooks();
+    InstallPrintCommand(shell, app);
     hooks.comConfiguration = [&shell, &app] { RunComConfiguration(app, shell.MainFrame()); };
     hooks.selectPlc = [&shell, &app] { RunSelectPlc(app, shell.MainFrame()); };
     hooks.openProject = [&shell, &app] {
