@@ -264,6 +264,7 @@ public:
     bool Tag(const CTagList& tag)
     {
         const double indent = m_cursor.Units(m_layout.tagDetailIndent);
+        m_block.Rule(m_cursor.Units(10));
         // "%s: %s\t(%s)": the tab is the type's column.
         m_block.Columns(QStringLiteral("%1: %2").arg(tag.name, TagWhere(tag)),
                         QStringLiteral("(%1)").arg(CTagDatabase::DataTypeName(tag)), 0,
@@ -281,7 +282,6 @@ public:
             m_block.Text(QStringLiteral("Destination Tag: %1").arg(destination ? destination->name : QStringLiteral("NONE")),
                          m_cursor.BodyFont(), indent);
         }
-        m_block.Rule(m_cursor.Units(8));
         return m_block.Draw();
     }
 

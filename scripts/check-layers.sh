@@ -55,5 +55,11 @@ for driver in drivers/*/; do
     # A driver's own folder, its siblings' shared code and the contract; never the editor.
     check "$driver" drivers drivers/api || status=1
 done
+# The core and the page painter open no window: no Qt Widgets, no print dialogs.
+widget_includes='^#include <(QtWidgets/|QtPrintSupport/|Q(Application|Widget|Dialog|MessageBox|MainWindow|Printer|PrintDialog|PrintPreviewDialog)>)'
+if grep -rnE --include='*.h' --include='*.cpp' "$widget_includes" base app project messages tags comm platform zip print drivers/api >&2; then
+    echo "the core and print/ may not use Qt Widgets or Qt Print Support" >&2
+    status=1
+fi
 [ "$status" -eq 0 ] && echo "layers: every include reads top to bottom"
 exit "$status"

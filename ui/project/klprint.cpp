@@ -24,8 +24,10 @@ CKLPrint::CKLPrint(int messageCount, int powerUpCount, QWidget* parent)
     m_ui->setupUi(this);
     for (QLineEdit* field : {m_ui->messagesFrom, m_ui->messagesTo, m_ui->powerUpFrom, m_ui->powerUpTo})
         field->setValidator(new QIntValidator(0, 99999, field));
-    m_ui->messagesCount->setText(tr("%n message(s) in the project", nullptr, messageCount));
-    m_ui->powerUpCount->setText(tr("%n power-up message(s) in the project", nullptr, powerUpCount));
+    m_ui->messagesCount->setText(messageCount == 1 ? tr("1 message in the project")
+                                                   : tr("%1 messages in the project").arg(messageCount));
+    m_ui->powerUpCount->setText(powerUpCount == 1 ? tr("1 power-up message in the project")
+                                                  : tr("%1 power-up messages in the project").arg(powerUpCount));
 
     QPushButton* print = m_ui->buttons->addButton(tr("&Print..."), QDialogButtonBox::AcceptRole);
     print->setDefault(true);

@@ -41,6 +41,9 @@ void ShowPreview(const CCorvelMarqueePrintUtil& printer, QWidget* parent)
     device.setDocName(printer.DocumentName());
     QPrintPreviewDialog preview(&device, parent);
     preview.setWindowTitle(printer.DocumentName());
+    // Room for a whole page at a readable size.
+    if (parent != nullptr)
+        preview.resize(parent->size() * 0.9);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&printer](QPrinter* target) {
         QPainter painter(target);
         printer.PaintAll(painter, *target);
