@@ -74,6 +74,9 @@ public:
     // The failure a silent command kept instead of showing it, as its box
     // would have read; empty when there was none. Taking it empties it.
     QString TakeSilentFailure() { return std::exchange(m_silentFailure, QString()); }
+    // Keeps every failure for TakeSilentFailure instead of showing it: for a
+    // connection used off the user-interface thread, which may show nothing.
+    void SetSilent(bool silent) { m_silent = silent; }
     // Ends the running transfer (status 212).
     void Abort();
 
@@ -136,6 +139,8 @@ public:
     bool WriteEthernetOption(quint8 option, const QByteArray& text);     // 118
     // The marquee's identification (103 or 119): up to 20 characters.
     std::optional<QString> ReadIdentification(quint8 code);              // 103, 119
+    // The same reply as bytes, none cut off: the Ethernet details carry zeros.
+    std::optional<QByteArray> ReadIdentificationBytes(quint8 code);      // 103, 119
     bool WriteFile(const QByteArray& file);                              // 104
     bool SendFileCommand(quint8 value);                                  // 105
     bool WriteMessages(const CBZMsgList& messages, bool powerUp,

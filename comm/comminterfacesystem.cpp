@@ -182,7 +182,7 @@ bool CCommInterface::WriteEthernetOption(quint8 option, const QByteArray& text)
     return Exchange(kEthernetOption, char(option) + text);
 }
 
-std::optional<QString> CCommInterface::ReadIdentification(quint8 code)
+std::optional<QByteArray> CCommInterface::ReadIdentificationBytes(quint8 code)
 {
     if (code != kIdentification && code != kSecondIdentification)
         return std::nullopt;
@@ -191,15 +191,22 @@ std::optional<QString> CCommInterface::ReadIdentification(quint8 code)
     if (code == kSecondIdentification) {
         if (!Exchange(code, {}, kSecondIdentificationCapacity, &reply))
             return std::nullopt;
-        return QString::fromLatin1(reply);
+        return reply;
     }
     if (!Exchange(code, {}, kIdentificationCapacity, &reply) || reply.size() < kIdentificationMinimum)
         return std::nullopt;
-    QByteArray characters = reply.left(kIdentificationCharacters);
+    return reply.left(kIdentificationCharacters);
+}
+
+std::optional<QString> CCommInterface::ReadIdentification(quint8 code)
+{
+    std::optional<QByteArray> characters = ReadIdentificationBytes(code);
+    if (!characters)
+        return std::nullopt;
     // The marquee pads with zeros.
-    if (const qsizetype end = characters.indexOf('\0'); end >= 0)
-        characters.truncate(end);
-    return QString::fromLatin1(characters);
+    if (const qsizetype end = characters->indexOf('\0'); end >= 0 && code == kIdentification)
+        characters->truncate(end);
+    return QString::fromLatin1(*characters);
 }
 
 bool CCommInterface::WriteFile(const QByteArray& file)

@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"WarmStart", Command(4), 0, {}},
         CommandCase{"StartProjectWrite", Command(8, B({0})), 0, {}},
         CommandCase{"ReadClock", Command(12), 0, B({1, 15, 9, 26, 3, 14, 26})},
-        CommandCase{"MemoryTest", Command(39, B({1})), 0, B({0, 0x00, 0x20, 0x00, 0x00, 0, 0})},
+        CommandCase{"MemoryTest", Command(39, B({1})), 0, B({0, 0x00, 0x20, 0x00, 0x00, 1, 0})},
+        CommandCase{"MemoryTestOfBoth", Command(39, B({3})), 0, B({0, 0x00, 0x20, 0x00, 0x00, 3, 0})},
         CommandCase{"MemoryTestWithoutKind", Command(39), kIncorrectFormat, {}},
         CommandCase{"ListNoMessages", Command(53, B({0x00, 0x01, 0xFD, 0xE8})), 0, {}},
         CommandCase{"ListNeedsTwoIdentifiers", Command(53, B({0x00, 0x01})), kIncorrectFormat, {}},
@@ -173,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"FirmwareUpgradeStart", Command(62), 0, {}},
         CommandCase{"FirmwareUpgradeFinish", Command(63), 0, {}},
         CommandCase{"FileCommand", Command(105, B({1})), 0, {}},
-        CommandCase{"Identification", Command(119), 0, QByteArray("VELLIX-SIM          ")},
+        // MAC, then IP, mask and gateway: a new marquee has none.
+        CommandCase{"Identification", Command(119), 0,
+                    B({0x00, 0x50, 0xC2, 0x5A, 0x10, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+        CommandCase{"EthernetIdentification", Command(103), 0,
+                    B({0x00, 0x50, 0xC2, 0x5A, 0x10, 0x01, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
         CommandCase{"NoMessage", Command(49, B({0x00, 0x05})), kImageNotFound, {}},
         CommandCase{"NoPlcAttributes", WithPlc(Command(92), 1), kImageNotFound, {}},
         CommandCase{"NoTagDatabaseIsAnEmptyOne", Command(98), 0, QByteArray(12, '\0')},
@@ -417,11 +422,43 @@ TEST_F(SimMarqueeTest, TagInitialValuesComeBackAsWritten)
     EXPECT_EQ(Hex(Data(Command(89, B({0x07, 0x00})))), Hex(image));
 }
 
-TEST_F(SimMarqueeTest, EthernetSetupIsShownAfterTheIdentification)
+TEST_F(SimMarqueeTest, EthernetSetupIsReportedInTheIdentification)
 {
-    ASSERT_EQ(Status(Command(102, B({3, 'a', 'b', 'c'}))), 0);
-    EXPECT_EQ(Data(Command(103)), QByteArray("VELLIX-SIM          ") + B({3, 'a', 'b', 'c'}));
+    // 16 characters: DHCP 0, static 1, IP 10.1.2.3, 1, mask 255.255.255.0, 1, gateway 10.1.2.254.
+    ASSERT_EQ(Status(Command(102, B({16, 0, 1, 10, 1, 2, 3, 1, 255, 255, 255, 0, 1, 10, 1, 2, 254}))), 0);
+    EXPECT_EQ(Hex(Data(Command(103))), Hex(B({0x00, 0x50, 0xC2, 0x5A, 0x10, 0x01, /**/ 0, /**/ 10, 1, 2, 3,
+                                              /**/ 255, 255, 255, 0, /**/ 10, 1, 2, 254, /**/ 0})));
+    EXPECT_EQ(Hex(Data(Command(119))), Hex(B({0x00, 0x50, 0xC2, 0x5A, 0x10, 0x01, /**/ 10, 1, 2, 3,
+                                              /**/ 255, 255, 255, 0, /**/ 10, 1, 2, 254, /**/ 0, 0})));
+    // The static parameters of 118 (option 1) become the addresses too.
+    ASSERT_EQ(Status(Command(118, B({1, 192, 0, 2, 7, 255, 255, 0, 0, 192, 0, 2, 1, 0, 0, 0, 0}))), 0);
+    EXPECT_EQ(Hex(Data(Command(103)).mid(6, 13)), Hex(B({0, 192, 0, 2, 7, 255, 255, 0, 0, 192, 0, 2, 1})));
+    // Back to DHCP.
+    ASSERT_EQ(Status(Command(102, B({16, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))), 0);
+    EXPECT_EQ(Data(Command(103)).at(6), 1);
     EXPECT_EQ(Status(Command(102, B({4, 'a'}))), kIncorrectFormat);
+}
+
+TEST_F(SimMarqueeTest, AMemoryFaultFailsTheTestsThatCoverIt)
+{
+    const struct {
+        bool ram, flash;
+        quint8 kind;
+        quint8 verdict;
+    } cases[] = {
+        {true, false, 1, 1}, {true, false, 2, 0}, {true, false, 3, 1},
+        {false, true, 1, 0}, {false, true, 2, 2}, {false, true, 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ram " << c.ram << " flash " << c.flash << " kind " << int(c.kind));
+        SimSettings settings;
+        settings.ramFault = c.ram;
+        settings.flashFault = c.flash;
+        CSimMarquee marquee({}, settings);
+        const SimOutcome outcome = marquee.Handle(Command(39, B({c.kind})));
+        ASSERT_TRUE(outcome.reply.has_value());
+        EXPECT_EQ(quint8(outcome.reply->data.at(0)), c.verdict);
+    }
 }
 
 TEST_F(SimMarqueeTest, FilePacketsAreJoinedByTheirCount)
@@ -448,6 +485,21 @@ std::vector<CommRequest> UploadChunks(CommRequestKind kind, const QByteArray& fi
         chunks.push_back(chunk);
     }
     return chunks;
+}
+
+TEST_F(SimMarqueeTest, ALoadedFirmwareIsTheRevisionReportedAfterwards)
+{
+    EXPECT_EQ(Hex(Info().mid(4, 2)), Hex(B({'C', 3})));
+    // Intel HEX: one data record holding "REV D.5", then the end record.
+    const QByteArray hex = ":0700000052455620442E3545\n:00000001FF\n";
+    std::vector<CommRequest> chunks = UploadChunks(CommRequestKind::FirmwareUpload, hex, 0);
+    for (const CommRequest& chunk : chunks)
+        ASSERT_EQ(marquee.Handle(chunk).reply->status, 0);
+    EXPECT_EQ(Hex(Info().mid(4, 2)), Hex(B({'D', 5})));
+    // The Quorra family's file packets: the last one names the firmware.
+    QByteArray packet = B({1, 3, 7}) + QByteArray("REV E.2") + Repeated(193, '\0');
+    ASSERT_EQ(Status(Command(104, packet)), 0);
+    EXPECT_EQ(Hex(Info().mid(4, 2)), Hex(B({'E', 2})));
 }
 
 TEST_F(SimMarqueeTest, AnUploadedDriverIsReportedForItsPlc)

@@ -21,8 +21,10 @@ QByteArray CSimInfoRecord::Build(const SimState& state, const SimSettings& setti
     AppendU8(out, quint8(kHardwareRevision));
     AppendU8(out, quint8(kBootRevisionLetter));
     AppendU8(out, kBootRevisionNumber);
-    AppendU8(out, quint8(kFirmwareRevisionLetter));
-    AppendU8(out, kFirmwareRevisionNumber);
+    const SimFirmwareRevision firmware =
+        state.firmware.value_or(SimFirmwareRevision{kFirmwareRevisionLetter, kFirmwareRevisionNumber});
+    AppendU8(out, quint8(firmware.letter));
+    AppendU8(out, firmware.number);
     AppendU32(out, kExecFlashSize);
     AppendU32(out, kUserFlashSize);
     AppendU32(out, quint32(settings.userMemory));

@@ -9,6 +9,8 @@
 #include "platform/plcdriverfile.h"
 #include "platform/bigendian.h"
 #include "tools/vellix-sim/simcheckedimage.h"
+#include "tools/vellix-sim/simethernet.h"
+#include "tools/vellix-sim/simfirmware.h"
 #include "tools/vellix-sim/siminforecord.h"
 #include "tools/vellix-sim/simstatus.h"
 #include "tools/vellix-sim/simtagdatabasereply.h"
@@ -60,7 +62,6 @@ constexpr quint16 kLastPowerUpMessage = 65500;
 // A string's value travels as its characters and a 0.
 constexpr quint8 kAsciiStringType = 12;
 const QByteArray kClearMemoryKey(6, '\x01');
-const QByteArray kIdentification = QByteArrayLiteral("VELLIX-SIM          ");  // 20 characters
 
 // Tag database packets: bit 0 starts the image, bit 1 ends it.
 constexpr quint8 kFirstPacket = 1;
@@ -71,6 +72,7 @@ constexpr int kFilePacketSize = 203;
 constexpr int kFileDataOffset = 3;
 constexpr int kFileDataMax = 200;
 constexpr quint8 kFileFirstFlag = 1;
+constexpr quint8 kFileLastFlag = 2;
 constexpr int kPlcStatusSize = 8;
 // Tag initial values holding no record: just their own length.
 const QByteArray kEmptyTagInitialValues("\x02\x00", 2);
@@ -196,14 +198,17 @@ CSimMarquee::Answer CSimMarquee::ActOnCommand(const CommRequest& request)
     case kWriteEthernetSetup:
         return WriteEthernetSetup(payload);
     case kReadEthernetSetup:
-        return Ok(kIdentification + m_state.ethernetSetup);
+        return Ok(simethernet::Identification(m_state));
     case kWriteNetworkSetup:
         if (payload.isEmpty())
             return Fail(simstatus::kIncorrectFormat);
         m_state.networkSetup = payload;
+        // The static parameters are the marquee's addresses from now on.
+        if (const std::optional<QByteArray> setup = simethernet::SetupFromParameters(payload))
+            m_state.ethernetSetup = *setup;
         return Changed();
     case kReadIdentification:
-        return Ok(kIdentification);
+        return Ok(simethernet::SecondIdentification(m_state));
     case kWriteFilePacket:
         return WriteFilePacket(payload);
     default:
@@ -223,8 +228,13 @@ CSimMarquee::Answer CSimMarquee::Upload(const CommRequest& chunk)
     case CSimUploadAssembler::Result::Complete:
         break;
     }
-    if (!driver)
+    if (!driver) {
+        if (const std::optional<SimFirmwareRevision> revision = SimFirmwareRevisionOf(assembler.File())) {
+            m_state.firmware = revision;
+            return Changed();
+        }
         return Ok();
+    }
     const std::optional<PlcDriverFile> file = PlcDriverFile::Parse(assembler.File());
     if (!file || assembler.File().size() > qsizetype(CSimInfoRecord::kDriverMemory))
         return Fail(simstatus::kIncorrectFormat);
@@ -281,11 +291,20 @@ CSimMarquee::Answer CSimMarquee::MemoryTest(const QByteArray& payload) const
 {
     if (payload.isEmpty())
         return Fail(simstatus::kIncorrectFormat);
-    // Every test passes; the value is the memory the test went over.
+    // Kind 1 tests the RAM, 2 the flash, 3 both; the value is the memory the
+    // test went over, and byte 5 the kind tested.
+    const quint8 kind = quint8(payload[0]);
+    const bool ram = (kind & 1) != 0;
+    const bool flash = (kind & 2) != 0;
+    quint8 verdict = 0;
+    if (ram && m_settings.ramFault)
+        verdict = 1;
+    else if (flash && m_settings.flashFault)
+        verdict = 2;
     QByteArray result;
-    AppendU8(result, 0);
+    AppendU8(result, verdict);
     AppendBE32(result, quint32(m_settings.userMemory));
-    AppendU8(result, 0);
+    AppendU8(result, kind);
     AppendU8(result, 0);
     return Ok(result);
 }
@@ -504,5 +523,10 @@ CSimMarquee::Answer CSimMarquee::WriteFilePacket(const QByteArray& packet)
     if (!Fits(file.size(), kept + data.size()))
         return Fail(simstatus::kOutOfMemory);
     file = file.left(kept) + data;
+    // The Quorra family takes its firmware this way.
+    if ((quint8(packet[1]) & kFileLastFlag) != 0) {
+        if (const std::optional<SimFirmwareRevision> revision = SimFirmwareRevisionOf(file))
+            m_state.firmware = revision;
+    }
     return Changed();
 }

@@ -40,10 +40,13 @@ SimOptions::Parsed SimOptions::Parse(const QStringList& arguments)
                                   QStringLiteral("N"));
     const QCommandLineOption memory(QStringLiteral("memory"), QStringLiteral("user memory in bytes"),
                                     QStringLiteral("BYTES"));
+    const QCommandLineOption memoryFault(QStringLiteral("memory-fault"),
+                                         QStringLiteral("memory that fails the memory test: ram, flash or both"),
+                                         QStringLiteral("WHICH"));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption corrupt(QStringLiteral("corrupt-checksum"),
                                      QStringLiteral("flip a bit of every reply's checksum"));
-    parser.addOptions({listen, serial, type, group, unit, state, failCommand, status, dropAfter, delay, corrupt, memory, baud});
+    parser.addOptions({listen, serial, type, group, unit, state, failCommand, status, dropAfter, delay, corrupt, memory, baud, memoryFault});
 
     Parsed parsed;
     SimOptions& options = parsed.options;
@@ -122,6 +125,13 @@ SimOptions::Parsed SimOptions::Parse(const QStringList& arguments)
         if (!rate)
             return fail(QStringLiteral("--baud"));
         options.baud = int(*rate);
+    }
+    if (parser.isSet(memoryFault)) {
+        const QString which = parser.value(memoryFault);
+        if (which != QLatin1String("ram") && which != QLatin1String("flash") && which != QLatin1String("both"))
+            return fail(QStringLiteral("--memory-fault (ram, flash or both)"));
+        options.settings.ramFault = which != QLatin1String("flash");
+        options.settings.flashFault = which != QLatin1String("ram");
     }
     options.corruptChecksum = parser.isSet(corrupt);
     return parsed;

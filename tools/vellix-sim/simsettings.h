@@ -14,4 +14,7 @@ struct SimSettings {
     // failStatus and not carried out.
     std::optional<quint8> failCommand;
     int failStatus = 0;
+    // Memory that fails the memory test (command 39) of every kind that covers it.
+    bool ramFault = false;
+    bool flashFault = false;
 };

@@ -19,6 +19,14 @@ struct SimDriver {
     bool operator==(const SimDriver&) const = default;
 };
 
+// The firmware a marquee runs, once one has been loaded into it.
+struct SimFirmwareRevision {
+    char letter = 0;
+    quint8 number = 0;
+
+    bool operator==(const SimFirmwareRevision&) const = default;
+};
+
 // Everything a marquee keeps between two requests, and between two runs when
 // it has a state file.
 struct SimState {
@@ -32,6 +40,7 @@ struct SimState {
     QByteArray networkSetup;           // command 118, as sent
     std::map<quint16, QByteArray> tagValues;  // command 55, by tag number
     QByteArray monitoredTags;                 // command 85, as sent
+    std::optional<SimFirmwareRevision> firmware;  // the last firmware loaded
 
     bool operator==(const SimState&) const = default;
 };

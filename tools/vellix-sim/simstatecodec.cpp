@@ -70,6 +70,9 @@ QByteArray CSimStateCodec::Encode(const SimState& state)
     out << state.ethernetSetup << state.networkSetup;
     WriteMap(out, state.tagValues);
     out << state.monitoredTags;
+    // Later than the first files, so that those still load.
+    if (state.firmware)
+        out << qint8(state.firmware->letter) << state.firmware->number;
     return bytes;
 }
 
@@ -100,6 +103,12 @@ std::optional<SimState> CSimStateCodec::Decode(const QByteArray& bytes)
     if (!ReadMap(in, state.tagValues))
         return std::nullopt;
     in >> state.monitoredTags;
+    if (in.status() == QDataStream::Ok && !in.atEnd()) {
+        qint8 letter = 0;
+        quint8 number = 0;
+        in >> letter >> number;
+        state.firmware = SimFirmwareRevision{char(letter), number};
+    }
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
     return state;

@@ -12,6 +12,7 @@
 #include "comm/marqueeinfo.h"
 #include "marqueeconnection.h"
 #include "marqueetransfer.h"
+#include "onlinecommand.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ int Clock(CCommInterface& comm, bool set)
 
 int RunMarqueeCommand(CCorvelMarqueeApp& app, const QStringList& given, const QStringList& globalFlags)
 {
+    if (const std::optional<int> status = RunOnlineMarqueeCommand(app, given))
+        return *status;
     QStringList arguments = given;
     QStringList connections;
     for (QString connection = TakeOption(arguments, QStringLiteral("--connection")); !connection.isEmpty();

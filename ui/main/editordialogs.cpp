@@ -4,6 +4,7 @@
 #include "ui/main/mainframe.h"
 #include "ui/marquee/commselectiondlg.h"
 #include "ui/marquee/comconfiguration.h"
+#include "ui/marquee/onlineoperationdialogs.h"
 #include "ui/project/initialdlg.h"
 #include "ui/project/projectprinting.h"
 #include "ui/project/selectplc.h"
@@ -14,6 +15,7 @@ void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
     InstallPrintCommand(shell, app);
     hooks.comConfiguration = [&shell, &app] { RunComConfiguration(app, shell.MainFrame()); };
     hooks.selectPlc = [&shell, &app] { RunSelectPlc(app, shell.MainFrame()); };
+    InstallOnlineOperationDialogs(shell, app);
     hooks.openProject = [&shell, &app] {
         return OpenProjectThroughStartDialog(app, shell.MainFrame(), [&app](QWidget* dialog) -> QWidget* {
             return new CCommSelectionDlg(app, dialog);
