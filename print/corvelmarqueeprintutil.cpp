@@ -24,7 +24,7 @@ namespace {
 // One line or paragraph of a block: a text, wrapped in its column, or a rule.
 struct BlockItem {
     double height = 0;
-    std::unique_ptr<QTextLayout> label;
+    std::shared_ptr<const QTextLayout> label;
     double labelX = 0;
     std::unique_ptr<QTextLayout> value;
     double valueX = 0;
@@ -62,19 +62,29 @@ class CBlockBuilder {
 public:
     explicit CBlockBuilder(CPrintPageCursor& cursor) : m_cursor(cursor) {}
 
-    // label and ":  value" in the two columns of a block's fields.
+    // label and ":  value" in the two columns of a block's fields. The labels
+    // repeat in every block: each is laid out once.
     void Field(const QString& label, const QString& value, double indent, double labelWidth)
     {
-        Columns(label, QStringLiteral(":  ") + value, indent, labelWidth);
+        std::shared_ptr<const QTextLayout>& laidOut = m_labels[label];
+        if (!laidOut)
+            laidOut = LaidOut(label, m_cursor.BodyFont(), m_cursor.Device(), labelWidth - m_cursor.Units(5));
+        Columns(laidOut, QStringLiteral(":  ") + value, indent, labelWidth);
     }
 
     // Two texts side by side, each wrapped in its own column.
     void Columns(const QString& label, const QString& value, double indent, double labelWidth)
     {
+        Columns(LaidOut(label, m_cursor.BodyFont(), m_cursor.Device(), labelWidth - m_cursor.Units(5)), value, indent,
+                labelWidth);
+    }
+
+    void Columns(std::shared_ptr<const QTextLayout> label, const QString& value, double indent, double labelWidth)
+    {
         BlockItem item;
         const double labelX = m_cursor.Left() + indent;
         const double valueX = labelX + labelWidth;
-        item.label = LaidOut(label, m_cursor.BodyFont(), m_cursor.Device(), labelWidth - m_cursor.Units(5));
+        item.label = std::move(label);
         item.labelX = labelX;
         item.value = LaidOut(value, m_cursor.BodyFont(), m_cursor.Device(), m_cursor.Right() - valueX);
         item.valueX = valueX;
@@ -138,6 +148,8 @@ public:
 private:
     CPrintPageCursor& m_cursor;
     std::vector<BlockItem> m_items;
+    // Field labels laid out, by text; every field of a section has the same label width.
+    QHash<QString, std::shared_ptr<const QTextLayout>> m_labels;
 };
 
 QString BodyText(const CBZMsgProp& text, const CTagDatabase& tags)

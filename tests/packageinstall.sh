@@ -22,7 +22,7 @@ deb=$(find "$work/out" -maxdepth 1 -name '*.deb' | head -n1)
 
 # dpkg-shlibdeps declared what the programs link.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libzip; do
+for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libzip; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 
