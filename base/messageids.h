@@ -340,6 +340,9 @@ enum MessageId : int {
     IDS_MESSAGE_CONTAINS_ENTRY = 32413,
     IDS_POWERUP_MESSAGE_CONTAINS_ENTRY = 32414,
     IDS_GROUP_CONTAINS_MARQUEE = 32415,
+    // Network entries the marquee's group records cannot hold
+    IDS_NAME_NOT_STORABLE = 33500,
+    IDS_TOO_MANY_GROUP_MEMBERS = 33501,
 
     // Online operations
     IDS_ERR_C21_UNABLE_TO_GET_INFORMATION = 32500,
@@ -393,6 +396,9 @@ enum MessageId : int {
     // Message editor
     IDS_SELECT_EMBEDDED_TAG = 33350,
     IDS_LIMIT_NOT_VALID_FOR_TAG_TYPE = 33351,
+    // Read project from marquee, on-line operations
+    IDS_ASK_REPLACE_DOWNLOADED_PROJECT = 33700,
+    IDS_DOWNLOADED_PROJECT_NOT_SAVED = 33701,
     // Printing
     IDS_PRINT_PDF_NOT_WRITTEN = 34000,
     IDS_PRINT_PRINTER_NOT_STARTED = 34001,

@@ -422,6 +422,12 @@ constexpr MessageTableEntry kMessages[] = {
     // Message editor
     {IDS_SELECT_EMBEDDED_TAG, "Select a tag for the embedded data."},
     {IDS_LIMIT_NOT_VALID_FOR_TAG_TYPE, "%s is not valid with the data type of the Message Tag.\nIt must be between %s and %s."},
+    // Network entries the marquee's group records cannot hold
+    {IDS_NAME_NOT_STORABLE, "'%s' holds characters the marquee cannot show.\nPlease specify another name!"},
+    {IDS_TOO_MANY_GROUP_MEMBERS, "A Marquee Group can hold at most %d Marquees."},
+    // Read project from marquee, on-line operations
+    {IDS_ASK_REPLACE_DOWNLOADED_PROJECT, "%s already exists.\nDo you want to replace it with the project read from the Marquee?"},
+    {IDS_DOWNLOADED_PROJECT_NOT_SAVED, "The project read from the Marquee could not be saved as %s."},
     // Printing
     {IDS_PRINT_PDF_NOT_WRITTEN, "Unable to write the PDF file %s. Nothing was printed."},
     {IDS_PRINT_PRINTER_NOT_STARTED, "The printer %s could not start printing, or did not take every page."},

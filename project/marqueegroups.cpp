@@ -30,6 +30,13 @@ const CBZMsg* MessageSendingTo(const CBZMsgList& messages, std::uint16_t identif
     return found == all.end() ? nullptr : &*found;
 }
 
+// A record holds the name as Latin-1 characters ended by a 0 byte; a name it
+// cannot hold would make the whole group file unsavable.
+bool IsStorableName(const QString& name)
+{
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() == 0 || c.unicode() > 0xFF; });
+}
+
 // Shows why an entry was refused and names the field concerned.
 bool Refuse(const QString& text, CMarqueeGroups::EntryField which, CMarqueeGroups::EntryField* field)
 {
@@ -124,6 +131,8 @@ bool CMarqueeGroups::CheckMarqueeEntry(const QString& name, const CMarqueeComInf
     const auto refuse = [field](const QString& text, EntryField which) { return Refuse(text, which, field); };
     if (name.isEmpty())
         return refuse(MessageText(IDS_NAME_EMPTY), EntryField::NAME);
+    if (!IsStorableName(name))
+        return refuse(MessageText(IDS_NAME_NOT_STORABLE, name), EntryField::NAME);
     if (address.byIp && address.HasZeroIpAddress())
         return refuse(MessageText(IDS_INVALID_IP_ADDRESS), EntryField::IP_ADDRESS);
     if (!address.byIp && (address.unit < 0 || address.unit > CMarqueeComInfo::kMaxUnit))
@@ -141,8 +150,13 @@ bool CMarqueeGroups::CheckGroupEntry(const QString& name, const std::vector<std:
     const auto refuse = [field](const QString& text, EntryField which) { return Refuse(text, which, field); };
     if (name.isEmpty())
         return refuse(MessageText(IDS_MARQUEE_GROUP_NAME_EMPTY), EntryField::NAME);
+    if (!IsStorableName(name))
+        return refuse(MessageText(IDS_NAME_NOT_STORABLE, name), EntryField::NAME);
     if (members.empty())
         return refuse(MessageText(IDS_NO_IPS_FOR_MARQUEE_GROUP), EntryField::MEMBERS);
+    if (members.size() > CMarqueeComGroup::kMaxMembers)
+        return refuse(MessageText(IDS_TOO_MANY_GROUP_MEMBERS, int(CMarqueeComGroup::kMaxMembers)),
+                      EntryField::MEMBERS);
     if (NameInUse(name, editedIdentifier))
         return refuse(MessageText(IDS_NAME_ALREADY_IN_USE, name), EntryField::NAME);
     return true;

@@ -14,6 +14,7 @@ constexpr char kSignature[] = "QZTOPT";
 constexpr int kSignatureSize = 15;
 constexpr int kOffsetDeviceType = kSignatureSize;
 constexpr int kOffsetDefaultTagDataType = 16;
+constexpr int kOffsetSecondDefaultTagDataType = 20;
 constexpr int kOffsetPrintFlagA = 24;
 constexpr int kOffsetPrintFlagB = 25;
 constexpr int kOffsetPrintLayout = 26;
@@ -55,6 +56,14 @@ TAG_DATA_TYPE CProjectOptions::DefaultTagDataType() const
     return TAG_DATA_TYPE(m_defaultTagDataType);
 }
 
+TAG_DATA_TYPE CProjectOptions::SecondDefaultTagDataType() const
+{
+    // DISCRETE stands for none: every object that takes it falls back to it anyway.
+    if (m_secondDefaultTagDataType == NOTHING || !IsKnownDataType(m_secondDefaultTagDataType))
+        return DISCRETE;
+    return TAG_DATA_TYPE(m_secondDefaultTagDataType);
+}
+
 void CProjectOptions::SetDefaults()
 {
     const std::uint8_t deviceType = m_deviceType;
@@ -72,7 +81,7 @@ QByteArray CProjectOptions::BuildFile(bool defaults) const
     bytes.append(kSignatureSize - bytes.size(), '\0');
     AppendU8(bytes, m_deviceType);
     AppendU32(bytes, body.m_defaultTagDataType);
-    AppendU32(bytes, 0);
+    AppendU32(bytes, body.m_secondDefaultTagDataType);
     AppendU8(bytes, body.m_printFlagA);
     AppendU8(bytes, body.m_printFlagB);
     for (const std::uint16_t value : body.m_printLayout)
@@ -87,6 +96,9 @@ bool CProjectOptions::ParseFile(const QByteArray& bytes)
     if (bytes.size() != kProjectOptionsFileSize)
         return false;
     m_defaultTagDataType = U32At(bytes, kOffsetDefaultTagDataType);
+    // Other programs leave anything there; only a data type is taken.
+    const std::uint32_t second = U32At(bytes, kOffsetSecondDefaultTagDataType);
+    m_secondDefaultTagDataType = second != NOTHING && IsKnownDataType(second) ? second : std::uint32_t(DISCRETE);
     m_printFlagA = ByteAt(bytes, kOffsetPrintFlagA);
     m_printFlagB = ByteAt(bytes, kOffsetPrintFlagB);
     for (int i = 0; i < kPrintLayoutValueCount; ++i)

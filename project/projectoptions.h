@@ -30,6 +30,10 @@ public:
     TAG_DATA_TYPE DefaultTagDataType() const;
     std::uint32_t DefaultTagDataTypeWord() const { return m_defaultTagDataType; }
     void SetDefaultTagDataType(std::uint32_t type) { m_defaultTagDataType = type; }
+    // The second default, tried for an object that refuses the first; kept in
+    // the word after the first, which older readers skip.
+    TAG_DATA_TYPE SecondDefaultTagDataType() const;
+    void SetSecondDefaultTagDataType(std::uint32_t type) { m_secondDefaultTagDataType = type; }
 
     std::uint8_t PrintFlagA() const { return m_printFlagA; }
     void SetPrintFlagA(std::uint8_t flag) { m_printFlagA = flag; }
@@ -69,6 +73,7 @@ public:
 private:
     std::uint8_t m_deviceType = 0;
     std::uint32_t m_defaultTagDataType = UNSIGNED_INT_16;
+    std::uint32_t m_secondDefaultTagDataType = DISCRETE;
     std::uint8_t m_printFlagA = 1;
     std::uint8_t m_printFlagB = 0;
     PrintLayoutValues m_printLayout = DefaultPrintLayoutValues();

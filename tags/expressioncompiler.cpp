@@ -61,7 +61,8 @@ bool ClosesOperand(std::uint32_t code)
 // Stands for a missing neighbour, which passes unless one is required.
 constexpr std::uint32_t kNoNode = 0xFFFFFFFFu;
 
-bool CheckOrder(const OpratOprandList& nodes)
+// The position of the first node out of order, -1 when all are in order.
+int FirstOrderFault(const OpratOprandList& nodes)
 {
     bool afterOperator = false;
     const std::size_t count = nodes.size();
@@ -73,37 +74,37 @@ bool CheckOrder(const OpratOprandList& nodes)
         const bool hasNext = next != kNoNode;
         if (code == TOKEN_LEFT_PAREN) {
             if (hasPrevious && !OpensOperand(previous))
-                return false;
+                return int(i);
             if (hasNext &&
                 !(next == TOKEN_IF || next == TOKEN_LEFT_PAREN || IsUnaryToken(next) || IsOperandToken(next)))
-                return false;
+                return int(i);
             afterOperator = false;
         } else if (code == TOKEN_RIGHT_PAREN) {
             if (hasNext && !ClosesOperand(next))
-                return false;
+                return int(i);
             if (hasPrevious &&
                 !(previous == TOKEN_RIGHT_PAREN || IsOperandToken(previous) || previous == TOKEN_ENDIF))
-                return false;
+                return int(i);
             afterOperator = false;
         } else if (IsUnaryToken(code)) {
             if (afterOperator || !hasNext)
-                return false;
+                return int(i);
             afterOperator = true;
         } else if (IsBinaryToken(code) || code == TOKEN_STORE) {
             if (afterOperator || !hasPrevious || !hasNext || IsClauseKeyword(next))
-                return false;
+                return int(i);
             afterOperator = true;
         } else if (IsOperandToken(code)) {
             if (hasPrevious && !OpensOperand(previous))
-                return false;
+                return int(i);
             if (hasNext && !ClosesOperand(next))
-                return false;
+                return int(i);
             afterOperator = false;
         } else {
             afterOperator = false;
         }
     }
-    return true;
+    return -1;
 }
 
 }  // namespace
@@ -133,7 +134,7 @@ int CheckSyntax(const OpratOprandList& nodes, std::uint32_t writeTagIndex, std::
     if (ifs != thens || elses != endifs)
         return SYNTAX_UNBALANCED_IF;
 
-    if (!CheckOrder(nodes))
+    if (FirstOrderFault(nodes) >= 0)
         return SYNTAX_ERROR;
 
     ExpressionWords postfix;
@@ -145,6 +146,44 @@ int CheckSyntax(const OpratOprandList& nodes, std::uint32_t writeTagIndex, std::
         return SYNTAX_TOO_LONG;
     const int entry = existingNameLength ? int(compiled->size()) + *existingNameLength + 6 : int(compiled->size()) + 5;
     return entry > kMaxExpressionEntryBytes ? SYNTAX_TOO_LONG : SYNTAX_OK;
+}
+
+int SyntaxFaultNode(const OpratOprandList& nodes)
+{
+    std::vector<int> openParens;
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        if (nodes[std::size_t(i)].tokenCode == TOKEN_LEFT_PAREN)
+            openParens.push_back(i);
+        else if (nodes[std::size_t(i)].tokenCode == TOKEN_RIGHT_PAREN) {
+            if (openParens.empty())
+                return i;
+            openParens.pop_back();
+        }
+    }
+    if (!openParens.empty())
+        return openParens.back();
+    std::vector<int> openIfs;
+    std::vector<int> openElses;
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        const std::uint32_t code = nodes[std::size_t(i)].tokenCode;
+        if (code == TOKEN_IF)
+            openIfs.push_back(i);
+        else if (code == TOKEN_THEN && openIfs.empty())
+            return i;
+        else if (code == TOKEN_THEN)
+            openIfs.pop_back();
+        else if (code == TOKEN_ELSE)
+            openElses.push_back(i);
+        else if (code == TOKEN_ENDIF && openElses.empty())
+            return i;
+        else if (code == TOKEN_ENDIF)
+            openElses.pop_back();
+    }
+    if (!openIfs.empty())
+        return openIfs.back();
+    if (!openElses.empty())
+        return openElses.back();
+    return FirstOrderFault(nodes);
 }
 
 bool UsesAccumulator(const OpratOprandList& nodes)

@@ -37,6 +37,10 @@ bool CountTokens(const OpratOprandList& nodes, int& operators, int& operands);
 int CheckSyntax(const OpratOprandList& nodes, std::uint32_t writeTagIndex = 0,
                 std::optional<int> existingNameLength = std::nullopt);
 
+// The node where CheckSyntax's parenthesis, IF-clause or order check first
+// fails (an unmatched one, or the node out of place); -1 when none does.
+int SyntaxFaultNode(const OpratOprandList& nodes);
+
 bool UsesAccumulator(const OpratOprandList& nodes);
 
 // Whether the write tag is an operand, directly or through the expressions of

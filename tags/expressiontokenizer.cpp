@@ -94,7 +94,10 @@ std::optional<COpratOprand> NumberNode(const QString& text)
     return node;
 }
 
-bool TokenizePlain(const QString& text, OpratOprandList& nodes, QString& error)
+// base is where text starts in the whole expression; spans get one entry per
+// node and fault the characters of a refused token.
+bool TokenizePlain(const QString& text, qsizetype base, OpratOprandList& nodes, std::vector<ExpressionSpan>& spans,
+                   QString& error, ExpressionSpan& fault)
 {
     const qsizetype size = text.size();
     qsizetype pos = 0;
@@ -112,9 +115,11 @@ bool TokenizePlain(const QString& text, OpratOprandList& nodes, QString& error)
             const std::optional<COpratOprand> node = NumberNode(number);
             if (!node) {
                 error = MessageText(IDS_ERR_E02_VALUE_EXCEEDS_MAX, number);
+                fault = {base + pos, end - pos};
                 return false;
             }
             nodes.push_back(*node);
+            spans.push_back({base + pos, end - pos});
             pos = end;
             continue;
         }
@@ -131,12 +136,14 @@ bool TokenizePlain(const QString& text, OpratOprandList& nodes, QString& error)
             else if (unaryPlace && op.code == TOKEN_ADD)
                 node.tokenCode = TOKEN_POSITIVE;
             nodes.push_back(node);
+            spans.push_back({base + pos, opText.size()});
             pos += opText.size();
             matched = true;
             break;
         }
         if (!matched) {
             error = MessageText(IDS_ERR_E01_ILLEGAL_TOKEN, QString(c));
+            fault = {base + pos, 1};
             return false;
         }
     }
@@ -147,50 +154,77 @@ QString WithoutLineBreaks(QString text) { return text.remove(u'\r').remove(u'\n'
 
 }  // namespace
 
-bool TokenizeRuns(std::span<const ExpressionRun> runs, const CTagDatabase& database, OpratOprandList& nodes,
-                  QString& error)
+bool TokenizeRunsAt(std::span<const ExpressionRun> runs, const CTagDatabase& database, OpratOprandList& nodes,
+                    std::vector<ExpressionSpan>& spans, QString& error, ExpressionSpan& fault)
 {
     nodes.clear();
+    spans.clear();
     error.clear();
+    fault = {};
     bool ok = true;
+    qsizetype base = 0;
     for (const ExpressionRun& run : runs) {
         if (run.kind == ExpressionRunKind::Plain) {
-            ok = TokenizePlain(run.text, nodes, error);
+            ok = TokenizePlain(run.text, base, nodes, spans, error, fault);
         } else if (run.kind == ExpressionRunKind::TagName) {
             const QString name = WithoutLineBreaks(run.text).trimmed();
-            if (name.isEmpty())
-                continue;
-            const CTagList* tag = database.FindTagByName(name);
-            if (tag == nullptr) {
-                error = MessageText(IDS_ERR_E09_TAG_NAME_NOT_FOUND, name);
-                ok = false;
-            } else {
-                COpratOprand node;
-                node.tokenCode = TOKEN_TAG;
-                node.value = tag->index;
-                node.tagName = tag->name;
-                nodes.push_back(node);
+            if (!name.isEmpty()) {
+                const ExpressionSpan span{base + qsizetype(run.text.indexOf(name.front())), name.size()};
+                const CTagList* tag = database.FindTagByName(name);
+                if (tag == nullptr) {
+                    error = MessageText(IDS_ERR_E09_TAG_NAME_NOT_FOUND, name);
+                    fault = span;
+                    ok = false;
+                } else {
+                    COpratOprand node;
+                    node.tokenCode = TOKEN_TAG;
+                    node.value = tag->index;
+                    node.tagName = tag->name;
+                    nodes.push_back(node);
+                    spans.push_back(span);
+                }
             }
         } else {
-            const QStringList words = WithoutLineBreaks(run.text).split(u' ', Qt::SkipEmptyParts);
-            for (const QString& word : words) {
+            qsizetype at = 0;
+            while (ok && at < run.text.size()) {
+                while (at < run.text.size() && IsSeparator(run.text[at]))
+                    ++at;
+                qsizetype end = at;
+                while (end < run.text.size() && !IsSeparator(run.text[end]))
+                    ++end;
+                if (end == at)
+                    break;
+                const QString word = run.text.mid(at, end - at);
                 const std::optional<std::uint32_t> code = KeywordCode(word);
                 if (!code) {
                     error = MessageText(IDS_ERR_E01_ILLEGAL_TOKEN, word);
+                    fault = {base + at, end - at};
                     ok = false;
                     break;
                 }
                 COpratOprand node;
                 node.tokenCode = *code;
                 nodes.push_back(node);
+                spans.push_back({base + at, end - at});
+                at = end;
             }
         }
         if (!ok) {
             nodes.clear();
+            spans.clear();
             return false;
         }
+        base += run.text.size();
     }
     return true;
+}
+
+bool TokenizeRuns(std::span<const ExpressionRun> runs, const CTagDatabase& database, OpratOprandList& nodes,
+                  QString& error)
+{
+    std::vector<ExpressionSpan> spans;
+    ExpressionSpan fault;
+    return TokenizeRunsAt(runs, database, nodes, spans, error, fault);
 }
 
 bool Tokenize(std::span<const ExpressionRun> runs, const CTagDatabase& database, OpratOprandList& nodes)
@@ -299,12 +333,25 @@ ExpressionRuns ParseExpressionLine(const QString& line, const CTagDatabase& data
 QString CheckExpressionDialog(const ExpressionDialogInput& input, const CTagDatabase& database,
                               OpratOprandList& nodes)
 {
+    ExpressionSpan fault;
+    return CheckExpressionDialogAt(input, database, nodes, fault);
+}
+
+QString CheckExpressionDialogAt(const ExpressionDialogInput& input, const CTagDatabase& database,
+                                OpratOprandList& nodes, ExpressionSpan& fault)
+{
     nodes.clear();
+    fault = {};
+    const qsizetype whole = RunsText(input.runs).size();
     if (WithoutLineBreaks(RunsText(input.runs)).trimmed().isEmpty())
         return MessageText(IDS_EXPRESSION_EMPTY);
     QString error;
-    if (!TokenizeRuns(input.runs, database, nodes, error))
+    std::vector<ExpressionSpan> spans;
+    if (!TokenizeRunsAt(input.runs, database, nodes, spans, error, fault))
         return error;
+    const auto atNode = [&spans, &fault, whole](int node) {
+        fault = node >= 0 && node < int(spans.size()) ? spans[std::size_t(node)] : ExpressionSpan{0, whole};
+    };
     int operators = 0;
     int operands = 0;
     if (!CountTokens(nodes, operators, operands))
@@ -316,16 +363,26 @@ QString CheckExpressionDialog(const ExpressionDialogInput& input, const CTagData
     const std::uint32_t writeTag = input.noWriteTag ? 0 : input.writeTagIndex;
     switch (CheckSyntax(nodes, writeTag, input.existingNameLength)) {
     case SYNTAX_OK: break;
-    case SYNTAX_UNBALANCED_PARENTHESES: return MessageText(IDS_UNBALANCED_PARENTHESES);
-    case SYNTAX_UNBALANCED_IF: return MessageText(IDS_UNBALANCED_IF_CLAUSE);
-    case SYNTAX_TOO_LONG: return MessageText(IDS_EXPRESSION_TOO_LONG);
-    default: return MessageText(IDS_EXPRESSION_SYNTAX_INCORRECT);
+    case SYNTAX_UNBALANCED_PARENTHESES: atNode(SyntaxFaultNode(nodes)); return MessageText(IDS_UNBALANCED_PARENTHESES);
+    case SYNTAX_UNBALANCED_IF: atNode(SyntaxFaultNode(nodes)); return MessageText(IDS_UNBALANCED_IF_CLAUSE);
+    case SYNTAX_TOO_LONG: atNode(-1); return MessageText(IDS_EXPRESSION_TOO_LONG);
+    default: atNode(SyntaxFaultNode(nodes)); return MessageText(IDS_EXPRESSION_SYNTAX_INCORRECT);
     }
     if (!input.noWriteTag && input.writeTagIndex == 0)
         return MessageText(IDS_SELECT_WRITE_TAG);
-    if (writeTag == 0 && UsesAccumulator(nodes))
-        return MessageText(IDS_SELECT_WRITE_TAG_FOR_ACCUMULATOR);
-    if (writeTag != 0 && IsRecursive(nodes, writeTag, database))
+    if (writeTag == 0 && UsesAccumulator(nodes)) {
+        for (int node = 0; node < int(nodes.size()); ++node)
+            if (nodes[std::size_t(node)].tokenCode == TOKEN_ACCUMULATOR)
+                return atNode(node), MessageText(IDS_SELECT_WRITE_TAG_FOR_ACCUMULATOR);
+    }
+    if (writeTag != 0 && IsRecursive(nodes, writeTag, database)) {
+        int culprit = -1;
+        for (int node = 0; node < int(nodes.size()) && culprit < 0; ++node)
+            if (nodes[std::size_t(node)].tokenCode == TOKEN_TAG &&
+                IsRecursive(OpratOprandList{nodes[std::size_t(node)]}, writeTag, database))
+                culprit = node;
+        atNode(culprit);
         return MessageText(IDS_EXPRESSION_RECURSIVE);
+    }
     return QString();
 }

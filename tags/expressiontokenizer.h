@@ -23,10 +23,22 @@ struct ExpressionRun {
 
 using ExpressionRuns = std::vector<ExpressionRun>;
 
+// Characters of the expression text (the runs' text joined) that a node came
+// from or that a check refused.
+struct ExpressionSpan {
+    qsizetype start = 0;
+    qsizetype length = 0;
+
+    bool operator==(const ExpressionSpan&) const = default;
+};
+
 // Runs to nodes. On failure the nodes are cleared and error holds the text of
 // the message (E01, E02, E09) to show.
 bool TokenizeRuns(std::span<const ExpressionRun> runs, const CTagDatabase& database, OpratOprandList& nodes,
                   QString& error);
+// As TokenizeRuns, with the text span of each node, and of the refused token on failure.
+bool TokenizeRunsAt(std::span<const ExpressionRun> runs, const CTagDatabase& database, OpratOprandList& nodes,
+                    std::vector<ExpressionSpan>& spans, QString& error, ExpressionSpan& fault);
 // As TokenizeRuns, showing the message itself.
 bool Tokenize(std::span<const ExpressionRun> runs, const CTagDatabase& database, OpratOprandList& nodes);
 
@@ -63,3 +75,7 @@ inline constexpr int kMaxExpressionOperands = 40;
 // then hold it).
 QString CheckExpressionDialog(const ExpressionDialogInput& input, const CTagDatabase& database,
                               OpratOprandList& nodes);
+// As CheckExpressionDialog, with the characters at fault (length 0 when the
+// fault has no place in the text, as a missing write tag).
+QString CheckExpressionDialogAt(const ExpressionDialogInput& input, const CTagDatabase& database,
+                                OpratOprandList& nodes, ExpressionSpan& fault);

@@ -72,6 +72,29 @@ void CTagDatabase::RemoveAt(int position)
     Reindex();
 }
 
+void CTagDatabase::RemoveAtPositions(std::vector<int> positions)
+{
+    std::ranges::sort(positions);
+    std::vector<CTagList> kept;
+    kept.reserve(m_tags.size());
+    auto next = positions.begin();
+    for (int position = 0; position < Size(); ++position) {
+        while (next != positions.end() && *next < position)
+            ++next;
+        if (next != positions.end() && *next == position)
+            continue;
+        kept.push_back(std::move(m_tags[std::size_t(position)]));
+    }
+    m_tags = std::move(kept);
+    Reindex();
+}
+
+void CTagDatabase::Assign(std::vector<CTagList> tags)
+{
+    m_tags = std::move(tags);
+    Reindex();
+}
+
 void CTagDatabase::Clear()
 {
     m_tags.clear();

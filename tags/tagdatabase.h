@@ -36,6 +36,11 @@ public:
     // Replaces the tag at position (names and indexes follow the new record).
     void Replace(int position, CTagList tag);
     void RemoveAt(int position);
+    // Removes the tags at these positions in one pass, so that deleting
+    // thousands of tags does not rebuild the lookups once per tag.
+    void RemoveAtPositions(std::vector<int> positions);
+    // Takes a whole new list (a bulk rename), rebuilding the lookups once.
+    void Assign(std::vector<CTagList> tags);
     void Clear();
     // Room for count tags, so that a long read does not grow the list and its lookups step by step.
     void Reserve(int count);

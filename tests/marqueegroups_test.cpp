@@ -264,15 +264,19 @@ TEST(MarqueeGroups, MarqueeEntriesAreCheckedInTheDialogsOrder)
         {"own name when edited", "north", good, 1, Field::NONE, nullptr},
         {"another's name when edited", "Dock", good, 1, Field::NAME,
          "'Dock' is already in use.\nPlease specify another name!"},
+        // The group file could not be saved with such a name.
+        {"name beyond Latin-1", "Hall \xe2\x82\xac", good, std::nullopt, Field::NAME,
+         "'Hall \xe2\x82\xac' holds characters the marquee cannot show.\nPlease specify another name!"},
+        {"Latin-1 name", "K\xc3\xbchlhaus", good, std::nullopt, Field::NONE, nullptr},
     };
     const CMarqueeGroups list = Plant();
     for (const auto& c : cases) {
         TestApplication test;
         Field field = Field::MEMBERS;
-        EXPECT_EQ(list.CheckMarqueeEntry(QString::fromLatin1(c.name), c.address, c.edited, &field), c.shown == nullptr)
+        EXPECT_EQ(list.CheckMarqueeEntry(QString::fromUtf8(c.name), c.address, c.edited, &field), c.shown == nullptr)
             << c.what;
         EXPECT_EQ(field, c.field) << c.what;
-        EXPECT_EQ(test.Ui().ShownTexts(), c.shown ? QStringList{QString::fromLatin1(c.shown)} : QStringList()) << c.what;
+        EXPECT_EQ(test.Ui().ShownTexts(), c.shown ? QStringList{QString::fromUtf8(c.shown)} : QStringList()) << c.what;
         for (const auto& shown : test.Ui().Shown())
             EXPECT_EQ(shown.type, MessageBoxType::IconWarning) << c.what;
     }
@@ -296,15 +300,21 @@ TEST(MarqueeGroups, GroupEntriesAreCheckedInTheDialogsOrder)
         {"own name when edited", "both", {1}, 3, Field::NONE, nullptr},
         {"another's name when edited", "North", {2}, 3, Field::NAME,
          "'North' is already in use.\nPlease specify another name!"},
+        // A record counts its members in one byte.
+        {"256 members", "Yard", std::vector<std::uint16_t>(256, 1), std::nullopt, Field::MEMBERS,
+         "A Marquee Group can hold at most 255 Marquees."},
+        {"255 members", "Yard", std::vector<std::uint16_t>(255, 1), std::nullopt, Field::NONE, nullptr},
+        {"name beyond Latin-1", "Hof \xe2\x82\xac", {1}, std::nullopt, Field::NAME,
+         "'Hof \xe2\x82\xac' holds characters the marquee cannot show.\nPlease specify another name!"},
     };
     const CMarqueeGroups list = Plant();
     for (const auto& c : cases) {
         TestApplication test;
         Field field = Field::UNIT;
-        EXPECT_EQ(list.CheckGroupEntry(QString::fromLatin1(c.name), c.members, c.edited, &field), c.shown == nullptr)
+        EXPECT_EQ(list.CheckGroupEntry(QString::fromUtf8(c.name), c.members, c.edited, &field), c.shown == nullptr)
             << c.what;
         EXPECT_EQ(field, c.field) << c.what;
-        EXPECT_EQ(test.Ui().ShownTexts(), c.shown ? QStringList{QString::fromLatin1(c.shown)} : QStringList()) << c.what;
+        EXPECT_EQ(test.Ui().ShownTexts(), c.shown ? QStringList{QString::fromUtf8(c.shown)} : QStringList()) << c.what;
     }
 }
 

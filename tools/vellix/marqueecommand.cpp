@@ -11,6 +11,7 @@
 #include "comm/connectionsettings.h"
 #include "comm/marqueeinfo.h"
 #include "marqueeconnection.h"
+#include "marqueeeditcommand.h"
 #include "marqueetransfer.h"
 #include "onlinecommand.h"
 
@@ -23,6 +24,8 @@ int Usage()
                  "           --connection C [--group G --unit U]\n"
                  "       vellix marquee write FILE.vlx --connection C [--connection C2 ...] [--verify]\n"
                  "       vellix marquee read FILE.vlx --connection C\n"
+                 "       vellix marquee send-message FILE.vlx NUMBER [--power-up] --connection C\n"
+                 "       vellix marquee delete-message NUMBER [--power-up] --connection C\n"
                  "       C: localhost|tcp:HOST:PORT|serial:DEVICE\n");
     return 2;
 }
@@ -100,9 +103,10 @@ int RunMarqueeCommand(CCorvelMarqueeApp& app, const QStringList& given, const QS
     const bool setClock = TakeOption(arguments, QStringLiteral("--set")) == QLatin1String("now");
     const bool verify = arguments.removeAll(QStringLiteral("--verify")) > 0;
     const QString verb = arguments.value(0);
+    const bool edit = verb == QLatin1String("send-message") || verb == QLatin1String("delete-message");
     const bool transfer = verb == QLatin1String("write") || verb == QLatin1String("read");
     const bool several = verb == QLatin1String("write");
-    if (arguments.size() != (transfer ? 2 : 1) || connections.isEmpty() || (connections.size() > 1 && !several) ||
+    if ((!edit && arguments.size() != (transfer ? 2 : 1)) || connections.isEmpty() || (connections.size() > 1 && !several) ||
         (verify && !several))
         return Usage();
     if (!group.isEmpty() || !unit.isEmpty()) {
@@ -126,6 +130,10 @@ int RunMarqueeCommand(CCorvelMarqueeApp& app, const QStringList& given, const QS
         return 2;
     }
 
+    if (edit) {
+        const int edited = RunMarqueeEditCommand(app, arguments);
+        return edited == 2 ? Usage() : edited;
+    }
     CCommInterface comm;
     comm.SetStatusSink([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
     const std::map<QString, std::function<bool()>> single = {

@@ -5,9 +5,12 @@
 #include "ui/marquee/commselectiondlg.h"
 #include "ui/marquee/comconfiguration.h"
 #include "ui/marquee/onlineoperationdialogs.h"
+#include "ui/marquee/marqueeoperations.h"
 #include "ui/project/initialdlg.h"
+#include "ui/project/projectdialogs.h"
 #include "ui/project/projectprinting.h"
 #include "ui/project/selectplc.h"
+#include "ui/tags/tagdialogcommands.h"
 
 void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
 {
@@ -16,9 +19,12 @@ void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
     hooks.comConfiguration = [&shell, &app] { RunComConfiguration(app, shell.MainFrame()); };
     hooks.selectPlc = [&shell, &app] { RunSelectPlc(app, shell.MainFrame()); };
     InstallOnlineOperationDialogs(shell, app);
+    InstallProjectDialogs(shell, app);
+    InstallMarqueeOperations(shell, app);
     hooks.openProject = [&shell, &app] {
         return OpenProjectThroughStartDialog(app, shell.MainFrame(), [&app](QWidget* dialog) -> QWidget* {
             return new CCommSelectionDlg(app, dialog);
         });
     };
+    InstallTagDialogs(shell, app);
 }

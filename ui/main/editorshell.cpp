@@ -1,5 +1,6 @@
 #include "ui/main/editorshell.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
@@ -226,6 +227,16 @@ void CEditorShell::ShowHelp(QObject*, const QString& helpFile, int topic)
         ShowMessageText(QStringLiteral("Help file %1 not found.").arg(helpFile), MessageBoxType::IconError);
         return;
     }
+    // Over a modal dialog the help would be blocked from input like every
+    // other window, so it is then modal itself until closed.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality modality = modal != nullptr && modal != m_help.get() ? Qt::ApplicationModal
+                                                                                 : Qt::NonModal;
+    if (m_help->windowModality() != modality) {
+        m_help->hide();
+        m_help->setWindowModality(modality);
+    }
     m_help->show();
     m_help->raise();
+    m_help->activateWindow();
 }

@@ -2,7 +2,6 @@
 #include "ui/main/textformattarget.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
@@ -94,9 +93,6 @@ void CMainCommandHandler::Run(MainCommand id)
     case MainCommand::HelpTopics:
         m_app.ShowHelp(&m_frame, kHelpContentsTopic);
         break;
-    case MainCommand::About:
-        ShowAbout();
-        break;
     default:
         break;
     }
@@ -148,12 +144,4 @@ void CMainCommandHandler::ToggleShowPlcHelp()
         ClosePlcHelp(&m_frame);
     else if (m_app.IsProjectOpen())
         ::ShowPlcHelp(m_app, 1, &m_frame);
-}
-
-void CMainCommandHandler::ShowAbout()
-{
-    const QString product = QString::fromLatin1(m_app.Branding().productName);
-    QMessageBox::about(&m_frame, QStringLiteral("About %1").arg(product),
-                       QStringLiteral("<b>%1</b><br>Version %2<br>%3")
-                           .arg(product, m_app.GetProductVersion(), QString::fromLatin1(m_app.Branding().companyName)));
 }

@@ -27,7 +27,6 @@ public:
 private:
     void ToggleTagNameAsAddress();
     void ToggleShowPlcHelp();
-    void ShowAbout();
 
     CCorvelMarqueeApp& m_app;
     CMainFrame& m_frame;

@@ -2,6 +2,7 @@
 
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
+#include "tags/tagentrycheck.h"
 #include "ui_addnewtagdlg.h"
 
 CAddNewTagDlg::CAddNewTagDlg(CCorvelMarqueeApp& app, QWidget* parent)
@@ -29,31 +30,21 @@ void CAddNewTagDlg::SetDataTypeRow(int row)
 
 void CAddNewTagDlg::accept()
 {
-    const QString name = m_ui->nameEdit->text().trimmed();
-    const auto refuse = [this](auto... show) {
-        (show(), ...);
+    TagEntryInput input;
+    input.name = m_ui->nameEdit->text();
+    input.tagType = TAG_TYPE_INTERNAL;
+    input.dataType = TAG_DATA_TYPE(m_ui->typeCombo->currentData().toUInt());
+    CTagDatabase& tags = m_app.Tags();
+    TagEntryField fault = TagEntryField::None;
+    // The tag editor's own entry rules, so a name refused there is refused here.
+    const std::optional<CTagList> tag = CTagEntryCheck(tags, &m_app.PlcDrivers()).Check(input, std::nullopt, fault);
+    if (!tag) {
         m_ui->nameEdit->setFocus();
         m_ui->nameEdit->selectAll();
-    };
-    if (name.isEmpty())
-        return refuse([] { ShowMessage(IDS_ERR_T03_TAG_NAME_EMPTY, MessageBoxType::IconError); });
-    if (name.size() > kMaxTagNameLength)
-        return refuse([] { ShowMessage(IDS_TAG_NAME_TOO_LONG, MessageBoxType::IconError, kMaxTagNameLength); });
-    CTagDatabase& tags = m_app.Tags();
-    if (tags.FindTagByName(name))
-        return refuse([] { ShowMessage(IDS_ERR_T01_TAG_NAME_EXISTS, MessageBoxType::IconError); });
-    const std::uint32_t index = tags.HighestTagIndex() + 1;
-    if (index >= kMaxTagIndex) {
-        ShowMessage(IDS_ERR_T11_TAG_INDEX_LIMIT, MessageBoxType::IconError);
         return;
     }
-    CTagList tag;
-    tag.index = index;
-    tag.name = name;
-    tag.dataType = TAG_DATA_TYPE(m_ui->typeCombo->currentData().toUInt());
-    tag.tagType = TAG_TYPE_INTERNAL;
-    tags.Append(tag);
+    tags.Append(*tag);
     m_app.TagsModified = true;
-    m_addedIndex = index;
+    m_addedIndex = tag->index;
     QDialog::accept();
 }

@@ -1,4 +1,5 @@
 #include "ui/messages/kldpromsglistctrl.h"
+#include "ui/marquee/onlineeditdialogs.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -146,8 +147,15 @@ void CKLDProMsgListCtrl::DeleteSelected()
     if (numbers.empty())
         return;
     const int firstRow = SelectedRows().front();
-    for (const int number : numbers)
-        m_list->RemoveByNumber(std::uint16_t(number));
+    std::vector<quint16> removed(numbers.begin(), numbers.end());
+    // On-line, the project keeps mirroring the marquee: what the marquee
+    // still holds stays in the list too.
+    if (CCorvelMarqueeApp* app = App(); app && app->GetEditMode() == EditMode::Online)
+        removed = DeleteMessagesOnline(*app, this, removed, IsPowerUp());
+    if (removed.empty())
+        return;
+    for (const quint16 number : removed)
+        m_list->RemoveByNumber(number);
     Refresh(true);
     // The row that took the place of the first deleted one carries the selection on.
     if (m_model->rowCount() > 0)

@@ -1,4 +1,5 @@
 #include "ui/messages/sheetalarmdetails.h"
+#include "ui/marquee/onlineeditdialogs.h"
 
 #include <QAction>
 #include <QIcon>
@@ -61,6 +62,7 @@ CSheetAlarmDetails::CSheetAlarmDetails(CCorvelMarqueeApp& app, bool powerUp, QWi
       m_active(new CPageActiveText(false, app.Tags()))
 {
     m_ui->setupUi(this);
+    m_online = [this](const CBZMsg& message, bool list) { return SendMessageOnline(m_app, this, message, list); };
     m_ui->tabs->addTab(Scrolled(m_attributes), QStringLiteral("Message Attributes"));
     m_ui->tabs->addTab(Scrolled(m_active), QStringLiteral("Active Text"));
     if (!powerUp) {
@@ -231,10 +233,9 @@ bool CSheetAlarmDetails::Apply()
     }
     m_app.MessagesModified = true;
     m_appliedAny = true;
-    if (m_app.GetEditMode() == EditMode::Online && m_online && !m_online(message, m_powerUp))
-        ShowMessage(IDS_ERR_C20_UNABLE_TO_DELETE_MESSAGE, MessageBoxType::IconError,
-                    MessageText(m_powerUp ? IDS_WORD_POWERUP_MESSAGES_SCREEN : IDS_WORD_MESSAGE_SCREEN),
-                    int(message.number));
+    // The sender shows C20 itself when the marquee does not take the message.
+    if (m_app.GetEditMode() == EditMode::Online && m_online)
+        m_online(message, m_powerUp);
     Load(message, false);
     if (m_applied)
         m_applied();

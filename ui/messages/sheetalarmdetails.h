@@ -51,7 +51,8 @@ public:
     void SetMoveHandler(std::function<void(int)> handler) { m_moved = std::move(handler); }
     // Called after every successful apply.
     void SetAppliedHandler(std::function<void()> handler) { m_applied = std::move(handler); }
-    // In on-line editing, sends the applied message to the marquee; false when it could not.
+    // In on-line editing, sends the applied message to the marquee (the progress
+    // window by default); false when it could not.
     void SetOnlineSender(std::function<bool(const CBZMsg&, bool powerUp)> sender) { m_online = std::move(sender); }
     // The main window whose formatting commands follow the text pages.
     void SetMainFrame(CMainFrame* frame);
