@@ -28,7 +28,7 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 usr="$work/root/usr"
-for file in bin/vellix bin/vellix-editor bin/vellix-sim lib/vellix/QZEther.so share/vellix/vellix-editor.html \
+for file in bin/vellix bin/vellix-editor bin/vellix-sim lib/vellix/QZEther.so lib/vellix/license.rtf share/vellix/vellix-editor.html \
     share/applications/vellix-editor.desktop share/icons/hicolor/scalable/apps/vellix-editor.svg \
     share/icons/hicolor/scalable/mimetypes/application-x-vellix-project.svg share/mime/packages/vellix-editor.xml; do
     [ -e "$usr/$file" ] || fail "$file is not installed"
