@@ -5,10 +5,14 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "app/installlayout.h"
+
 AppEnvironment AppEnvironment::FromSystem()
 {
     AppEnvironment environment;
-    environment.programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const ProgramFolders folders = FindProgramFolders(QCoreApplication::applicationDirPath());
+    environment.programFolder = folders.libraryFolder;
+    environment.helpFolder = folders.helpFolder;
     environment.programFileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     environment.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (environment.documentsFolder.isEmpty())

@@ -383,7 +383,8 @@ void CCorvelMarqueeApp::RefreshViews(bool refill)
 QString CCorvelMarqueeApp::GetHelpFilePath() const
 {
     const QString name = m_environment.programFileName.section(QLatin1Char('.'), 0, 0);
-    return m_programFolder + name + QStringLiteral(".html");
+    const QString folder = m_environment.helpFolder.isEmpty() ? m_programFolder : WithTrailingSlash(m_environment.helpFolder);
+    return folder + name + QStringLiteral(".html");
 }
 
 void CCorvelMarqueeApp::ShowHelp(QObject* window, int topic)

@@ -422,4 +422,7 @@ enum MessageId : int {
     // 33910 is free: the tag import shares 33802.
     IDS_CLX_NO_PLC_MAPPED = 33911,
     IDS_TAG_EXPORT_DONE = 33912,
+    // Printing
+    IDS_PRINT_PDF_NOT_WRITTEN = 34000,
+    IDS_PRINT_PRINTER_NOT_STARTED = 34001,
 };

@@ -449,6 +449,9 @@ constexpr MessageTableEntry kMessages[] = {
     {IDS_TAG_IMPORT_NO_NAME_COLUMN, "Choose the column that holds the tag names."},
     {IDS_CLX_NO_PLC_MAPPED, "The communication set-up of the ControlLogix PLC lists no PLC to give the tags."},
     {IDS_TAG_EXPORT_DONE, "Exported %d %s(s) to %s."},
+    // Printing
+    {IDS_PRINT_PDF_NOT_WRITTEN, "Unable to write the PDF file %s. Nothing was printed."},
+    {IDS_PRINT_PRINTER_NOT_STARTED, "The printer %s could not start printing, or did not take every page."},
     {IDS_WORD_POWERUP_MESSAGE, "Powerup Message"},
 };
 

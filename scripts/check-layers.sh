@@ -16,8 +16,9 @@ declare -A allowed=(
     [tags]="base drivers/api zip platform project messages"
     [app]="base drivers/api zip platform project messages tags"
     [comm]="base drivers/api zip platform project messages tags app"
+    [print]="base drivers/api zip platform project messages tags app"
 )
-ours="drivers/api base zip platform project messages tags app comm ui tools tests bench fuzz"
+ours="drivers/api base zip platform project messages tags app comm print ui tools tests bench fuzz"
 
 folder_of() {  # the folder of ours an include names, or nothing
     local include="$1" folder
@@ -54,5 +55,11 @@ for driver in drivers/*/; do
     # A driver's own folder, its siblings' shared code and the contract; never the editor.
     check "$driver" drivers drivers/api || status=1
 done
+# The core and the page painter open no window: no Qt Widgets, no print dialogs.
+widget_includes='^#include <(QtWidgets/|QtPrintSupport/|Q(Application|Widget|Dialog|MessageBox|MainWindow|Printer|PrintDialog|PrintPreviewDialog)>)'
+if grep -rnE --include='*.h' --include='*.cpp' "$widget_includes" base app project messages tags comm platform zip print drivers/api >&2; then
+    echo "the core and print/ may not use Qt Widgets or Qt Print Support" >&2
+    status=1
+fi
 [ "$status" -eq 0 ] && echo "layers: every include reads top to bottom"
 exit "$status"

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libxlsxwriter-dev python3-openpyxl poppler-utils dpkg-dev file
+  shared-mime-info desktop-file-utils
 )
 
 missing=()

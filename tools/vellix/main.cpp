@@ -1,7 +1,9 @@
 // vellix: the editor's command-line tool.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "app/appenvironment.h"
@@ -100,7 +102,11 @@ void PrintUsage(const CCorvelMarqueeApp& app)
                 "  project unpack FILE.vlx DIR\n"
                 "               unpack a project file into DIR as NAME.klq and its companions\n"
                 "  project pack DIR/NAME.klq FILE.vlx\n"
-                "               pack a working file set into a project file\n\n"
+                "               pack a working file set into a project file\n"
+                "  project print FILE.vlx --pdf OUT.pdf [--messages [FROM-TO]] [--power-up [FROM-TO]]\n"
+                "           [--tags name|address]\n"
+                "               the pages the editor prints, as one PDF: the sections named\n"
+                "               (all three when none is), ranges by position from 1\n\n"
                 "Options:\n"
                 "  --yes        answer every question with Yes\n"
                 "  --no         answer every question with No\n"
@@ -112,7 +118,13 @@ void PrintUsage(const CCorvelMarqueeApp& app)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication qtApp(argc, argv);
+    // Printing lays its text out in Qt's fonts, which take a GUI application;
+    // its off-screen platform opens no window and needs no display.
+    const bool printing = argc > 2 && qstrcmp(argv[1], "project") == 0 && qstrcmp(argv[2], "print") == 0;
+    if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> qtApp =
+        printing ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
 
     std::optional<int> answer;

@@ -8,6 +8,7 @@
 #include "app/corvelmarqueeapp.h"
 #include "messages/messagedump.h"
 #include "platform/dbutils.h"
+#include "printcommand.h"
 #include "project/projectfilename.h"
 #include "tags/tagdump.h"
 
@@ -21,7 +22,9 @@ int Usage()
                  "       vellix project info FILE.vlx\n"
                  "       vellix project dump FILE.vlx\n"
                  "       vellix project unpack FILE.vlx DIR\n"
-                 "       vellix project pack DIR/NAME.klq FILE.vlx\n");
+                 "       vellix project pack DIR/NAME.klq FILE.vlx\n"
+                 "       vellix project print FILE.vlx --pdf OUT.pdf [--messages [FROM-TO]] [--power-up [FROM-TO]]\n"
+                 "           [--tags name|address]\n");
     return 2;
 }
 
@@ -230,5 +233,7 @@ int RunProjectCommand(CCorvelMarqueeApp& app, const QStringList& arguments)
         return WithProject(app, arguments[1], Info);
     if (verb == QLatin1String("dump") && arguments.size() == 2)
         return WithProject(app, arguments[1], Dump);
+    if (verb == QLatin1String("print"))
+        return RunProjectPrintCommand(app, arguments.mid(1));
     return Usage();
 }

@@ -9,6 +9,7 @@
 #include "ui/messages/messagefilecommands.h"
 #include "ui/project/initialdlg.h"
 #include "ui/project/projectdialogs.h"
+#include "ui/project/projectprinting.h"
 #include "ui/project/selectplc.h"
 #include "ui/tags/tagdialogcommands.h"
 #include "ui/tags/tagimportexportcommands.h"
@@ -17,6 +18,7 @@ void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
 {
     EditorHooks& hooks = shell.Hooks();
     InstallTagImportExport(shell, app);
+    InstallPrintCommand(shell, app);
     hooks.comConfiguration = [&shell, &app] { RunComConfiguration(app, shell.MainFrame()); };
     hooks.selectPlc = [&shell, &app] { RunSelectPlc(app, shell.MainFrame()); };
     InstallOnlineOperationDialogs(shell, app);

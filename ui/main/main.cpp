@@ -15,6 +15,8 @@ int main(int argc, char** argv)
     // The name titles the message boxes. A display name would also be added to
     // the main window's title, which names the product already.
     QApplication::setApplicationName(QString::fromLatin1(app.Branding().productName));
+    // Ties the windows to the installed desktop file and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vellix-editor"));
     CEditorShell shell(app);
     app.SetShell(&shell);
     InstallEditorDialogs(shell, app);
