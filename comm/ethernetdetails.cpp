@@ -39,6 +39,9 @@ std::optional<EthernetDetails> EthernetDetails::FromSecondIdentification(const Q
     if (reply.size() < kSecondIdentificationBytes)
         return std::nullopt;
     EthernetDetails details;
+    // The simulated marquee and the Ondrel family put the MAC first, as 103 does.
+    for (std::size_t i = 0; i < details.mac.size(); ++i)
+        details.mac[i] = quint8(reply[qsizetype(i)]);
     details.ip = AddressAt(reply, 6);
     details.mask = AddressAt(reply, 10);
     details.gateway = AddressAt(reply, 14);

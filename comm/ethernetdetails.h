@@ -18,8 +18,8 @@ struct EthernetDetails {
     // The identification string of command 103: MAC 0..5, 6 is 1 for DHCP,
     // IP 7..10, mask 11..14, gateway 15..18. None when shorter than that.
     static std::optional<EthernetDetails> FromIdentification(const QByteArray& reply);
-    // The reply of command 119: IP 6..9, mask 10..13, gateway 14..17; it
-    // names neither MAC nor mode.
+    // The reply of command 119: MAC 0..5, IP 6..9, mask 10..13, gateway
+    // 14..17; it does not name the mode.
     static std::optional<EthernetDetails> FromSecondIdentification(const QByteArray& reply);
 
     // Six "%02X" joined by "-".

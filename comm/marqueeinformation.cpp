@@ -1,37 +1,11 @@
 #include "comm/marqueeinformation.h"
 
 #include "app/corvelmarqueeapp.h"
+#include "comm/ethernetdetails.h"
 #include "tags/plcdrivercatalog.h"
 #include "tags/plcdrivermanager.h"
 
 namespace {
-
-constexpr int kMacBytes = 6;
-constexpr int kAddressBytes = 4;
-constexpr int kDhcpFlagOffset = 6;
-constexpr int kFirstAddressOffset = 7;
-constexpr int kSecondFirstAddressOffset = 6;
-constexpr char kDhcp = 1;
-
-QString Mac(const QByteArray& reply)
-{
-    if (reply.size() < kMacBytes)
-        return {};
-    QStringList parts;
-    for (int i = 0; i < kMacBytes; ++i)
-        parts << QStringLiteral("%1").arg(quint8(reply[i]), 2, 16, QLatin1Char('0')).toUpper();
-    return parts.join(QLatin1Char('-'));
-}
-
-QString Address(const QByteArray& reply, int offset)
-{
-    if (reply.size() < offset + kAddressBytes)
-        return {};
-    QStringList parts;
-    for (int i = 0; i < kAddressBytes; ++i)
-        parts << QString::number(quint8(reply[offset + i]));
-    return parts.join(QLatin1Char('.'));
-}
 
 // A revision character; a marquee without the part sends 0, shown as nothing.
 QString Character(quint8 value)
@@ -55,26 +29,30 @@ PlcNames LookUpPlc(CCorvelMarqueeApp& app, const std::array<quint8, 2>& id)
 
 }  // namespace
 
-EthernetIdentity EthernetIdentity::FromIdentification(const QByteArray& reply)
+namespace {
+EthernetIdentity IdentityOf(const std::optional<EthernetDetails>& details, bool withMode)
 {
     EthernetIdentity identity;
-    identity.macAddress = Mac(reply);
-    if (reply.size() > kDhcpFlagOffset)
-        identity.mode = reply[kDhcpFlagOffset] == kDhcp ? QStringLiteral("DHCP") : QStringLiteral("Static");
-    identity.ipAddress = Address(reply, kFirstAddressOffset);
-    identity.subnetMask = Address(reply, kFirstAddressOffset + kAddressBytes);
-    identity.gateway = Address(reply, kFirstAddressOffset + 2 * kAddressBytes);
+    if (!details)
+        return identity;  // a reply too short for the details shows none of them
+    identity.macAddress = details->MacText();
+    if (withMode)
+        identity.mode = details->ModeText();
+    identity.ipAddress = EthernetDetails::AddressText(details->ip);
+    identity.subnetMask = EthernetDetails::AddressText(details->mask);
+    identity.gateway = EthernetDetails::AddressText(details->gateway);
     return identity;
+}
+}  // namespace
+
+EthernetIdentity EthernetIdentity::FromIdentification(const QByteArray& reply)
+{
+    return IdentityOf(EthernetDetails::FromIdentification(reply), true);
 }
 
 EthernetIdentity EthernetIdentity::FromSecondIdentification(const QByteArray& reply)
 {
-    EthernetIdentity identity;
-    identity.macAddress = Mac(reply);
-    identity.ipAddress = Address(reply, kSecondFirstAddressOffset);
-    identity.subnetMask = Address(reply, kSecondFirstAddressOffset + kAddressBytes);
-    identity.gateway = Address(reply, kSecondFirstAddressOffset + 2 * kAddressBytes);
-    return identity;
+    return IdentityOf(EthernetDetails::FromSecondIdentification(reply), false);
 }
 
 MarqueeInformation MarqueeInformation::Describe(CCorvelMarqueeApp& app, const MarqueeInfo& info,
