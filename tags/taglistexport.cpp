@@ -44,17 +44,6 @@ private:
     int m_total;
 };
 
-QString InitialValueText(const CTagList& tag)
-{
-    if (!tag.hasInitialValue)
-        return {};
-    if (tag.dataType == ASCII_STRING)
-        return tag.initialString;
-    if (!IsKnownDataType(tag.dataType) || tag.dataType == NOTHING)
-        return {};
-    return CValueTypeUtilities(tag.dataType).BytesToText(tag.initialValue);
-}
-
 bool IsQuotedColumn(int column)
 {
     switch (TagListColumn(column)) {
@@ -102,6 +91,17 @@ bool WriteWorkbook(const CTagDatabase& database, const QString& path, ExportProg
 }
 
 }  // namespace
+
+QString InitialValueText(const CTagList& tag)
+{
+    if (!tag.hasInitialValue)
+        return {};
+    if (tag.dataType == ASCII_STRING)
+        return tag.initialString;
+    if (!IsKnownDataType(tag.dataType) || tag.dataType == NOTHING)
+        return {};
+    return CValueTypeUtilities(tag.dataType).BytesToText(tag.initialValue);
+}
 
 QStringList TagListHeader()
 {

@@ -24,6 +24,8 @@ inline constexpr int kTagListColumnCount = 8;
 QStringList TagListHeader();
 // The cells of one tag's row, unquoted.
 QStringList TagListCells(const CTagList& tag, const CTagDatabase& database);
+// A tag's initial value as its type writes it; empty when it has none.
+QString InitialValueText(const CTagList& tag);
 // An expression tag's expression rebuilt from its operand words, tags named
 // from the database.
 QString ExpressionTextOf(const CTagList& tag, const CTagDatabase& database);

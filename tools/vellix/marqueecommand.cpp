@@ -1,4 +1,5 @@
 #include "marqueecommand.h"
+#include "commandarguments.h"
 
 #include <QDateTime>
 #include <cstdio>
@@ -33,17 +34,6 @@ int Usage()
 void Print(const QString& line)
 {
     std::printf("%s\n", line.toUtf8().constData());
-}
-
-// Takes "--name VALUE" out of arguments.
-QString TakeOption(QStringList& arguments, const QString& name)
-{
-    const qsizetype at = arguments.indexOf(name);
-    if (at < 0 || at + 1 >= arguments.size())
-        return {};
-    const QString value = arguments[at + 1];
-    arguments.remove(at, 2);
-    return value;
 }
 
 int Info(CCorvelMarqueeApp& app, CCommInterface& comm)

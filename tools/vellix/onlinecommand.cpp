@@ -1,4 +1,5 @@
 #include "onlinecommand.h"
+#include "commandarguments.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -43,22 +44,6 @@ int Usage()
 {
     std::fprintf(stderr, "usage: %s", OnlineMarqueeUsage());
     return 2;
-}
-
-// Takes "--name VALUE" out of arguments; empty when it is not there.
-QString TakeOption(QStringList& arguments, const QString& name)
-{
-    const qsizetype at = arguments.indexOf(name);
-    if (at < 0 || at + 1 >= arguments.size())
-        return {};
-    const QString value = arguments[at + 1];
-    arguments.remove(at, 2);
-    return value;
-}
-
-bool TakeFlag(QStringList& arguments, const QString& name)
-{
-    return arguments.removeAll(name) > 0;
 }
 
 std::optional<int> Number(const QString& text, int low, int high)

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "tags/taglistexport.h"
 #include "tags/valuetypeutilities.h"
 
 namespace {
@@ -13,17 +14,6 @@ constexpr std::array<const char*, CTagTableModel::ColumnCount> kHeadings = {
 QString YesNo(bool on)
 {
     return on ? QStringLiteral("YES") : QStringLiteral("NO");
-}
-
-QString InitialValueText(const CTagList& tag)
-{
-    if (!tag.hasInitialValue)
-        return {};
-    if (tag.dataType == ASCII_STRING)
-        return tag.initialString;
-    if (!IsKnownDataType(tag.dataType) || tag.dataType == NOTHING)
-        return {};
-    return CValueTypeUtilities(tag.dataType).BytesToText(tag.initialValue);
 }
 
 }  // namespace
