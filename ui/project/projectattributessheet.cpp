@@ -139,7 +139,9 @@ void CProjectAttributesSheet::SetUpGeneral()
         const FieldRange range = AttributeFieldRange(field);
         box->SetRange(range.minimum, range.maximum, range.maxDigits);
         box->setValue(value);
-        box->SetTextCheck([field](const QString& text) { return CheckAttributeFieldText(field, text).has_value(); });
+        // A copy: clang refuses to capture a structured binding.
+        const AttributeField checked = field;
+        box->SetTextCheck([checked](const QString& text) { return CheckAttributeFieldText(checked, text).has_value(); });
     }
 }
 
