@@ -7,6 +7,7 @@
 #include "base/showmessage.h"
 #include "platform/plcutils.h"
 #include "ui/main/mainframe.h"
+#include "ui/main/undo/projectundo.h"
 #include "ui/tags/plchelpdlg.h"
 
 namespace {
@@ -41,6 +42,12 @@ MainCommandContext CMainCommandHandler::Context() const
     context.canConfigureCom = bool(m_hooks.comConfiguration);
     for (const auto& [id, run] : m_hooks.commands)
         context.registered.set(std::size_t(id), bool(run));
+    if (m_undo && context.projectOpen) {
+        context.canUndo = m_undo->CanUndo();
+        context.canRedo = m_undo->CanRedo();
+        context.undoText = m_undo->UndoText();
+        context.redoText = m_undo->RedoText();
+    }
     if (const CTextFormatTarget* target = m_frame.FormatTarget()) {
         context.colourAndSizeAllowed = target->ColourAndSizeAllowed();
         context.blinkAndFieldAllowed = target->BlinkAndFieldAllowed();
@@ -72,6 +79,14 @@ void CMainCommandHandler::Run(MainCommand id)
         break;
     case MainCommand::CopyProjectAs:
         m_app.CopyProjectAs();
+        break;
+    case MainCommand::Undo:
+        if (m_undo)
+            m_undo->Undo();
+        break;
+    case MainCommand::Redo:
+        if (m_undo)
+            m_undo->Redo();
         break;
     case MainCommand::TagNameAsAddress:
         ToggleTagNameAsAddress();
