@@ -220,6 +220,22 @@ std::vector<CBZMsgList::PlacedMessage> CBZMsgList::TakeByNumbers(const std::vect
     return taken;
 }
 
+std::vector<CBZMsgList::PlacedMessage> CBZMsgList::CopyByNumbers(const std::vector<std::uint16_t>& numbers) const
+{
+    std::vector<std::pair<int, std::uint16_t>> positions;
+    positions.reserve(numbers.size());
+    for (const std::uint16_t number : numbers)
+        if (const int position = PositionOf(number); position >= 0)
+            positions.emplace_back(position, number);
+    std::ranges::sort(positions);
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::vector<PlacedMessage> copies;
+    copies.reserve(positions.size());
+    for (const auto& [position, number] : positions)
+        copies.push_back({position, m_store[std::size_t(m_numberStore[number])]});
+    return copies;
+}
+
 std::vector<std::uint16_t> CBZMsgList::PutBack(std::vector<PlacedMessage> placed)
 {
     std::vector<std::uint16_t> restored;

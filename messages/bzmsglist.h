@@ -111,6 +111,8 @@ public:
     // Removes the messages with these numbers; each comes back with its
     // position before the removal, in ascending positions. Absent numbers are skipped.
     std::vector<PlacedMessage> TakeByNumbers(const std::vector<std::uint16_t>& numbers);
+    // The same, copied and left in the list.
+    std::vector<PlacedMessage> CopyByNumbers(const std::vector<std::uint16_t>& numbers) const;
     // Puts back what TakeByNumbers took, each at its former position; a number
     // taken meanwhile is skipped. Returns the numbers put back.
     std::vector<std::uint16_t> PutBack(std::vector<PlacedMessage> placed);

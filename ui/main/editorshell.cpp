@@ -77,7 +77,7 @@ bool CEditorShell::CreateMainWindow(bool showSplash)
         });
         // "Paste Messages..." (and Ctrl+V) opens the paste dialog on the clipboard of the list's kind.
         QObject::connect(list, &CKLDProMsgListCtrl::pasteMessagesRequested, m_frame.get(), [this, powerUp] {
-            RunMessagePaste(m_app, m_frame.get(), powerUp);
+            RunMessagePaste(m_app, m_frame.get(), powerUp, m_undo.get());
         });
     }
     ConnectMessageEditor();
@@ -96,10 +96,10 @@ void CEditorShell::ConnectMessageEditor()
 {
     const auto connectList = [this](CKLDProMsgListCtrl& list, bool powerUp) {
         QObject::connect(&list, &CKLDProMsgListCtrl::addMessageRequested, m_frame.get(), [this, powerUp] {
-            RunMessageEditor(m_app, m_frame.get(), std::nullopt, powerUp);
+            RunMessageEditor(m_app, m_frame.get(), std::nullopt, powerUp, m_undo.get());
         });
         QObject::connect(&list, &CKLDProMsgListCtrl::openMessageRequested, m_frame.get(), [this, powerUp](int number) {
-            RunMessageEditor(m_app, m_frame.get(), number, powerUp);
+            RunMessageEditor(m_app, m_frame.get(), number, powerUp, m_undo.get());
         });
     };
     connectList(m_frame->View().MessageList(), false);
