@@ -212,6 +212,23 @@ TEST_F(ProjectUndoTest, UnsavedEditsBeforeAClearKeepTheFlag)
     EXPECT_TRUE(App().AttributesModified);
 }
 
+TEST_F(ProjectUndoTest, TagNameAsAddressIsUndoneAndRedone)
+{
+    SaveWithMessages(1);
+    const bool saved = App().Options().TagNameAsAddress();
+    Action(MainCommand::TagNameAsAddress).trigger();
+    EXPECT_NE(App().Options().TagNameAsAddress(), saved);
+    EXPECT_TRUE(App().AttributesModified);
+    EXPECT_EQ(Action(MainCommand::Undo).text(), QStringLiteral("&Undo Tag Name As Address"));
+    Action(MainCommand::Undo).trigger();
+    EXPECT_EQ(App().Options().TagNameAsAddress(), saved);
+    EXPECT_FALSE(App().AnyModified());
+    EXPECT_EQ(Action(MainCommand::TagNameAsAddress).isChecked(), saved);
+    Action(MainCommand::Redo).trigger();
+    EXPECT_NE(App().Options().TagNameAsAddress(), saved);
+    EXPECT_TRUE(App().AttributesModified);
+}
+
 // Random deletes, undos and redos, undone to the start, save the files saved at the start.
 TEST_F(ProjectUndoTest, RandomEditsUndoneToTheStartSaveTheSameFiles)
 {

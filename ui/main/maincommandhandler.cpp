@@ -8,6 +8,7 @@
 #include "platform/plcutils.h"
 #include "ui/main/mainframe.h"
 #include "ui/main/undo/projectundo.h"
+#include "ui/main/undo/tagnameasaddresscommand.h"
 #include "ui/tags/plchelpdlg.h"
 
 namespace {
@@ -137,6 +138,10 @@ void CMainCommandHandler::OpenRecentFile(const QString& path)
 
 void CMainCommandHandler::ToggleTagNameAsAddress()
 {
+    if (m_undo && m_app.IsProjectOpen()) {
+        m_undo->Push(std::make_unique<CTagNameAsAddressCommand>(m_app));
+        return;
+    }
     m_app.Options().SetTagNameAsAddress(!m_app.Options().TagNameAsAddress());
     if (!m_app.IsProjectOpen())
         return;
