@@ -14,6 +14,7 @@
 #include "ui/main/mainframe.h"
 #include "ui/main/undo/projectundo.h"
 #include "ui/messages/kldpromsglistctrl.h"
+#include "ui/tags/tagdatabasedialog.h"
 
 namespace {
 
@@ -227,6 +228,35 @@ TEST_F(ProjectUndoTest, TagNameAsAddressIsUndoneAndRedone)
     Action(MainCommand::Redo).trigger();
     EXPECT_NE(App().Options().TagNameAsAddress(), saved);
     EXPECT_TRUE(App().AttributesModified);
+}
+
+// The tag editor's OK is one step: the tags come back whole, and go again on redo.
+TEST_F(ProjectUndoTest, TagDatabaseOkIsUndoneAndRedone)
+{
+    SaveWithMessages(1);
+    const CTagDatabase saved = App().Tags();
+    {
+        CTagDatabaseDialog dialog(App(), &Frame());
+        dialog.SetUndo(&m_shell.Undo());
+        CTagList tag;
+        tag.index = 4000;
+        tag.name = QStringLiteral("NEW_PUMP");
+        tag.dataType = DISCRETE;
+        dialog.Copy().Append(tag);
+        dialog.accept();
+    }
+    ASSERT_NE(App().Tags().FindTagByIndex(4000), nullptr);
+    EXPECT_TRUE(App().TagsModified);
+    EXPECT_EQ(Action(MainCommand::Undo).text(), QStringLiteral("&Undo Tag Database"));
+
+    Action(MainCommand::Undo).trigger();
+    EXPECT_EQ(App().Tags().FindTagByIndex(4000), nullptr);
+    EXPECT_TRUE(App().Tags() == saved);
+    EXPECT_FALSE(App().AnyModified());
+
+    Action(MainCommand::Redo).trigger();
+    ASSERT_NE(App().Tags().FindTagByIndex(4000), nullptr);
+    EXPECT_TRUE(App().TagsModified);
 }
 
 // Random deletes, undos and redos, undone to the start, save the files saved at the start.
