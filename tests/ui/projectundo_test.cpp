@@ -259,6 +259,33 @@ TEST_F(ProjectUndoTest, TagDatabaseOkIsUndoneAndRedone)
     EXPECT_TRUE(App().TagsModified);
 }
 
+// An edit outside the history between a step and its undo keeps the project
+// modified: undone, the history is not back at the saved files.
+TEST_F(ProjectUndoTest, AnUntrackedEditAfterAStepKeepsTheProjectModified)
+{
+    SaveWithMessages(3);
+    DeleteRows({0});
+    App().AttributesModified = true;  // as the attributes dialog leaves it
+    Action(MainCommand::Undo).trigger();
+    EXPECT_TRUE(App().AttributesModified);
+
+    // A replace in the list sets a flag that was set already.
+    ASSERT_TRUE(App().SaveProject());
+    DeleteRows({0});
+    MsgFindOptions options;
+    options.findText = QStringLiteral("MSG");
+    List().ReplaceAll(options, QStringLiteral("TXT"));
+    Action(MainCommand::Undo).trigger();
+    EXPECT_TRUE(App().MessagesModified);
+
+    // And one made before the step.
+    ASSERT_TRUE(App().SaveProject());
+    App().AttributesModified = true;
+    DeleteRows({0});
+    Action(MainCommand::Undo).trigger();
+    EXPECT_TRUE(App().AttributesModified);
+}
+
 // Random deletes, undos and redos, undone to the start, save the files saved at the start.
 TEST_F(ProjectUndoTest, RandomEditsUndoneToTheStartSaveTheSameFiles)
 {

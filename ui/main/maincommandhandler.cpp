@@ -65,7 +65,11 @@ void CMainCommandHandler::Run(MainCommand id)
         return;
     }
     if (const auto registered = m_hooks.commands.find(id); registered != m_hooks.commands.end() && registered->second) {
+        const bool wasModified = m_app.AnyModified();
         registered->second();
+        // A dialog whose change the history does not hold leaves no saved state to come back to.
+        if (m_undo && id != MainCommand::TagDatabase && m_app.AnyModified() != wasModified)
+            m_undo->NoteUntrackedEdit();
         return;
     }
     switch (id) {

@@ -138,6 +138,9 @@ int CKLDProMsgListCtrl::CurrentNumber() const
 
 void CKLDProMsgListCtrl::MarkModified()
 {
+    // Replacing texts is not kept in the history; its saved state is gone.
+    if (m_undo)
+        m_undo->NoteUntrackedEdit();
     if (CCorvelMarqueeApp* app = App())
         app->MessagesModified = true;
     emit messagesChanged();

@@ -123,7 +123,8 @@ bool RunPasteDialog(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp, CProj
         undo->Push(std::make_unique<CMessageChangeCommand>(
             outcome.added + outcome.replaced == 1 ? QStringLiteral("Paste 1 Message")
                                                   : QStringLiteral("Paste %1 Messages").arg(outcome.added + outcome.replaced),
-            app, parent, powerUp, dialog.TouchedNumbers(), dialog.TakeBefore(), [&app] { app.RefreshViews(true); }));
+            app, parent, powerUp, dialog.TouchedNumbers(), dialog.TakeBefore(), [&app] { app.RefreshViews(true); }),
+            true);
     app.RefreshViews(true);
     app.UpdateTitle();
     return outcome.added + outcome.replaced > 0;

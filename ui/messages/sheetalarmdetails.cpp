@@ -246,7 +246,8 @@ bool CSheetAlarmDetails::Apply()
             m_adding ? QStringLiteral("Add Message %1").arg(message.number)
                      : QStringLiteral("Change Message %1").arg(message.number),
             m_app, parentWidget(), m_powerUp, std::vector<std::uint16_t>{message.number}, std::move(before),
-            m_undoChanged));
+            m_undoChanged),
+            true);
     Load(message, false);
     if (m_applied)
         m_applied();

@@ -334,7 +334,7 @@ void CTagDatabaseDialog::accept()
     const bool defaultsChanged = before.firstDefault != m_app.Options().DefaultTagDataType() ||
                                  before.secondDefault != m_app.Options().SecondDefaultTagDataType();
     if (m_undo && (tagsChanged || defaultsChanged || !adjusted.empty()))
-        m_undo->Push(std::make_unique<CTagDatabaseCommand>(m_app, parentWidget(), std::move(before), std::move(adjusted)));
+        m_undo->Push(std::make_unique<CTagDatabaseCommand>(m_app, parentWidget(), std::move(before), std::move(adjusted)), true);
     QDialog::accept();
 }
 

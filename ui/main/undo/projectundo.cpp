@@ -7,19 +7,47 @@ CProjectUndo::CProjectUndo(CCorvelMarqueeApp& app) : m_app(app)
     QObject::connect(&m_stack, &QUndoStack::cleanChanged, &m_stack, [this](bool clean) { OnCleanChanged(clean); });
 }
 
-void CProjectUndo::Push(std::unique_ptr<QUndoCommand> command)
+// Commands are pushed after their change is made, so the flags they set are
+// compared against what they were when the history last moved.
+void CProjectUndo::Push(std::unique_ptr<QUndoCommand> command, bool changeMade)
 {
+    if (!changeMade)
+        CheckUntrackedEdits();
     m_stack.push(command.release());
+    RememberFlags();
 }
 
 void CProjectUndo::Undo()
 {
+    CheckUntrackedEdits();
     m_stack.undo();
+    RememberFlags();
 }
 
 void CProjectUndo::Redo()
 {
+    CheckUntrackedEdits();
     m_stack.redo();
+    RememberFlags();
+}
+
+void CProjectUndo::NoteUntrackedEdit()
+{
+    m_stack.resetClean();
+}
+
+void CProjectUndo::CheckUntrackedEdits()
+{
+    if ((m_app.MessagesModified && !m_messagesFlag) || (m_app.TagsModified && !m_tagsFlag) ||
+        (m_app.AttributesModified && !m_attributesFlag))
+        NoteUntrackedEdit();
+}
+
+void CProjectUndo::RememberFlags()
+{
+    m_messagesFlag = m_app.MessagesModified;
+    m_tagsFlag = m_app.TagsModified;
+    m_attributesFlag = m_app.AttributesModified;
 }
 
 QString CProjectUndo::UndoText() const
@@ -35,6 +63,7 @@ QString CProjectUndo::RedoText() const
 void CProjectUndo::MarkSaved()
 {
     m_stack.setClean();
+    RememberFlags();
 }
 
 void CProjectUndo::Clear()
@@ -48,6 +77,7 @@ void CProjectUndo::Clear()
     // With unsaved edits left, no state of the new history is the saved one.
     if (m_app.AnyModified())
         m_stack.resetClean();
+    RememberFlags();
 }
 
 // Each command sets the flag of what it changes; back at the saved state
