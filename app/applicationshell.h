@@ -29,4 +29,8 @@ public:
     virtual void RefreshViews(bool refill) = 0;
     // Shows the help file at the given topic, over window when one is given.
     virtual void ShowHelp(QObject* window, const QString& helpFile, int topic) = 0;
+    // The project's files now hold what it shows: the state its edits are undone to.
+    virtual void ProjectSaved() {}
+    // The project's lists were emptied (closed, or another opening): its edits cannot be undone.
+    virtual void ProjectEmptied() {}
 };

@@ -41,6 +41,8 @@ void CCorvelMarqueeApp::EmptyProject()
     m_options.SetDeviceType(m_deviceType);
     m_plcDrivers->Reset();
     RefreshViews(false);
+    if (m_shell)
+        m_shell->ProjectEmptied();
 }
 
 bool CCorvelMarqueeApp::CheckProjectPlcDrivers(const QString& mainPath)
@@ -168,6 +170,8 @@ bool CCorvelMarqueeApp::SaveProject()
         !CDBUtils(ProjectWorkingSetLayout()).CreateSingleFormatFile(m_currentProjectPath, m_singleFilePath))
         return false;
     MessagesModified = TagsModified = AttributesModified = false;
+    if (m_shell)
+        m_shell->ProjectSaved();
     return true;
 }
 

@@ -200,6 +200,107 @@ bool CBZMsgList::RemoveByIndex(int index)
     return true;
 }
 
+std::vector<CBZMsgList::PlacedMessage> CBZMsgList::TakeByNumbers(const std::vector<std::uint16_t>& numbers)
+{
+    std::vector<std::pair<int, std::uint16_t>> positions;
+    positions.reserve(numbers.size());
+    for (const std::uint16_t number : numbers)
+        if (const int position = PositionOf(number); position >= 0)
+            positions.emplace_back(position, number);
+    std::ranges::sort(positions);
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::vector<PlacedMessage> taken;
+    taken.reserve(positions.size());
+    // From the end, so that the positions still ahead stay valid.
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+        taken.push_back({it->first, std::move(m_store[std::size_t(m_numberStore[it->second])])});
+        RemoveByIndex(it->first);
+    }
+    std::ranges::reverse(taken);
+    return taken;
+}
+
+std::vector<CBZMsgList::PlacedMessage> CBZMsgList::CopyByNumbers(const std::vector<std::uint16_t>& numbers) const
+{
+    std::vector<std::pair<int, std::uint16_t>> positions;
+    positions.reserve(numbers.size());
+    for (const std::uint16_t number : numbers)
+        if (const int position = PositionOf(number); position >= 0)
+            positions.emplace_back(position, number);
+    std::ranges::sort(positions);
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::vector<PlacedMessage> copies;
+    copies.reserve(positions.size());
+    for (const auto& [position, number] : positions)
+        copies.push_back({position, m_store[std::size_t(m_numberStore[number])]});
+    return copies;
+}
+
+std::vector<std::uint16_t> CBZMsgList::PutBack(std::vector<PlacedMessage> placed)
+{
+    std::vector<std::uint16_t> restored;
+    restored.reserve(placed.size());
+    const std::vector<int> before = StoreIndexesInDisplayOrder();
+    std::vector<std::pair<int, int>> added;  // position, store index
+    for (PlacedMessage& item : placed) {
+        const std::uint16_t number = item.message.number;
+        if (!Add(std::move(item.message)))
+            continue;
+        restored.push_back(number);
+        added.emplace_back(item.position, m_numberStore[number]);
+    }
+    // Ordered by number, every message went back to its slot by Add.
+    if (m_sortColumn == 0 || added.empty())
+        return restored;
+    std::vector<int> order;
+    order.reserve(m_store.size());
+    auto next = before.begin();
+    for (const auto& [position, store] : added) {
+        while (int(order.size()) < position && next != before.end())
+            order.push_back(*next++);
+        order.push_back(store);
+    }
+    order.insert(order.end(), next, before.end());
+    PlaceInOrder(order);
+    m_cursor = 0;
+    return restored;
+}
+
+std::vector<std::uint16_t> CBZMsgList::DisplayOrder() const
+{
+    std::vector<std::uint16_t> numbers;
+    numbers.reserve(m_store.size());
+    for (const CBZMsg& message : Messages())
+        numbers.push_back(message.number);
+    return numbers;
+}
+
+void CBZMsgList::RestoreOrder(const std::vector<std::uint16_t>& numbers, int sortColumn, bool ascending)
+{
+    m_sortColumn = sortColumn;
+    m_ascending = ascending;
+    m_cursor = 0;
+    if (m_store.empty())
+        return;
+    if (sortColumn == 0) {
+        PlaceByNumber();
+        return;
+    }
+    std::vector<int> order;
+    order.reserve(m_store.size());
+    std::vector<bool> placed(m_store.size(), false);
+    for (const std::uint16_t number : numbers)
+        if (const int store = m_numberStore[number]; store != kNone && !placed[std::size_t(store)]) {
+            order.push_back(store);
+            placed[std::size_t(store)] = true;
+        }
+    // What the order does not name keeps its display order after it.
+    for (const int store : StoreIndexesInDisplayOrder())
+        if (!placed[std::size_t(store)])
+            order.push_back(store);
+    PlaceInOrder(order);
+}
+
 void CBZMsgList::RemoveAll()
 {
     m_store.clear();

@@ -103,6 +103,24 @@ public:
     bool RemoveByIndex(int index);
     void RemoveAll();
 
+    // A message with the display position it had, for putting it back.
+    struct PlacedMessage {
+        int position = 0;
+        CBZMsg message;
+    };
+    // Removes the messages with these numbers; each comes back with its
+    // position before the removal, in ascending positions. Absent numbers are skipped.
+    std::vector<PlacedMessage> TakeByNumbers(const std::vector<std::uint16_t>& numbers);
+    // The same, copied and left in the list.
+    std::vector<PlacedMessage> CopyByNumbers(const std::vector<std::uint16_t>& numbers) const;
+    // Puts back what TakeByNumbers took, each at its former position; a number
+    // taken meanwhile is skipped. Returns the numbers put back.
+    std::vector<std::uint16_t> PutBack(std::vector<PlacedMessage> placed);
+    // The numbers in display order, and the order restored from them with the
+    // sort state it had (numbers not in the list are skipped).
+    std::vector<std::uint16_t> DisplayOrder() const;
+    void RestoreOrder(const std::vector<std::uint16_t>& numbers, int sortColumn, bool ascending);
+
     // Sorts by a column of the message list (0: the number); sorting by the
     // same column again reverses the direction, another column starts ascending.
     // groupNames: identifier to name of the project's marquees and marquee groups.

@@ -126,6 +126,11 @@ TEST(CommandState, FollowsTheEnablingRules)
         {"tag name as address on", With(Offline(), [](MainCommandContext& c) { c.tagNameAsAddress = true; }),
          C::TagNameAsAddress, kEnabledChecked},
         {"tool bar shown", NoProject(), C::ToolBar, kEnabledChecked},
+        {"undo with an empty history", Offline(), C::Undo, kDisabled},
+        {"undo with a step to undo", With(Offline(), [](MainCommandContext& c) { c.canUndo = true; }), C::Undo, kEnabled},
+        {"redo with a step to undo only", With(Offline(), [](MainCommandContext& c) { c.canUndo = true; }), C::Redo,
+         kDisabled},
+        {"redo with a step to redo", With(Offline(), [](MainCommandContext& c) { c.canRedo = true; }), C::Redo, kEnabled},
         {"tool bar hidden", With(NoProject(), [](MainCommandContext& c) { c.toolBarVisible = false; }), C::ToolBar,
          kEnabled},
         {"status bar hidden", With(NoProject(), [](MainCommandContext& c) { c.statusBarVisible = false; }),
@@ -152,7 +157,7 @@ TEST(CommandState, CommandsWithoutTheirDialogStayDisabled)
 {
     const std::set<MainCommand> working = {
         C::OpenProject,      C::CloseProject, C::SaveProject,      C::CopyProjectAs, C::Exit,
-        C::ToolBar,          C::StatusBar,    C::TagNameAsAddress, C::ComConfiguration, C::SelectPlc,
+        C::Undo, C::Redo, C::ToolBar,          C::StatusBar,    C::TagNameAsAddress, C::ComConfiguration, C::SelectPlc,
         C::HelpTopics,       C::About,        C::UpgradeSlaveFirmware, C::ShowPlcHelp,
         // The text formatting commands go to the message editor.
         C::ColourRed, C::ColourGreen, C::ColourYellow, C::Height2Inch, C::Height4Inch, C::Height6Inch, C::Height8Inch,

@@ -16,6 +16,7 @@
 #include "messages/messagetextrows.h"
 #include "testsupport.h"
 #include "ui/main/editorshell.h"
+#include "ui/main/undo/projectundo.h"
 #include "ui/messages/dlgmsgpaste.h"
 #include "ui/messages/kldpromsglistctrl.h"
 #include "ui/messages/messageclipboard.h"
@@ -236,3 +237,34 @@ TEST_F(DlgMsgPasteTest, SetupMenuCommandsExportAndImport)
 }
 
 }  // namespace
+
+// A paste that adds and overwrites is one step: undone, the overwritten
+// message comes back and the added ones go; redone, the paste is back.
+TEST_F(DlgMsgPasteTest, APasteIsUndoneAndRedoneAsOneStep)
+{
+    for (const CBZMsg& message : m_clipboard.Messages())
+        App().MessageClipboard().Add(message);
+    CProjectUndo undo(App());
+    bool seen = false;
+    AnswerPasteDialog(QStringLiteral("100"), PasteOverwriteMode::Always, &seen);
+    ASSERT_TRUE(RunPasteDialog(App(), nullptr, false, &undo));
+    ASSERT_TRUE(seen);
+    const auto numbers = [this] {
+        std::vector<int> all;
+        for (const CBZMsg& message : App().Messages().Messages())
+            all.push_back(message.number);
+        return all;
+    };
+    ASSERT_EQ(numbers(), (std::vector<int>{100, 102, 105}));
+    EXPECT_EQ(undo.UndoText(), QStringLiteral("&Undo Paste 3 Messages"));
+
+    undo.Undo();
+    EXPECT_EQ(numbers(), (std::vector<int>{102}));
+    EXPECT_EQ(App().Messages().GetCopyByNumber(102).activeText.Text(), QByteArray("OLD"));
+    EXPECT_FALSE(App().MessagesModified) << "back where the history began";
+
+    undo.Redo();
+    EXPECT_EQ(numbers(), (std::vector<int>{100, 102, 105}));
+    EXPECT_EQ(App().Messages().GetCopyByNumber(102).activeText.Text().left(6), QByteArray("NEW 12"));
+    EXPECT_TRUE(App().MessagesModified);
+}

@@ -139,7 +139,7 @@ TEST_F(MainFrameTest, MenusOfferTheCommandsInTheirOrder)
               (QStringList{"Open Project...", "&Close Project", "&Save Project", "Copy Project &As...",
                            "&Transfer to Marquee...", "&Print...", "E&xit"}));
     EXPECT_EQ(Texts(Frame().Menu(CommandMenu::Edit)->actions()),
-              (QStringList{"&Toolbar", "&Status Bar", "&Default Tag Datatype...", "Tag Name As &Address",
+              (QStringList{"&Undo", "&Redo", "&Toolbar", "&Status Bar", "&Default Tag Datatype...", "Tag Name As &Address",
                            "Show PLC Help"}));
     EXPECT_EQ(Texts(Frame().Menu(CommandMenu::Help)->actions()), (QStringList{"&Help Topics...", "&About Marquee..."}));
     EXPECT_EQ(Action(MainCommand::HelpTopics).shortcut(), QKeySequence(Qt::Key_F1));

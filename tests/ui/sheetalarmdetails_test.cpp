@@ -12,6 +12,7 @@
 #include "bytetestsupport.h"
 #include "testsupport.h"
 #include "ui/main/editorshell.h"
+#include "ui/main/undo/projectundo.h"
 #include "ui/main/kldproview.h"
 #include "ui/main/maincommandhandler.h"
 #include "ui/messages/kldpromsglistctrl.h"
@@ -511,3 +512,31 @@ TEST_F(SheetAlarmDetailsTest, MatchingFrameAndLinesGivesTheInactiveTextTheActive
 }
 
 }  // namespace
+
+// Each apply is a step of its own: an added message goes on undo, a changed one takes its old details back.
+TEST_F(SheetAlarmDetailsTest, EachApplyIsUndoneAndRedone)
+{
+    AddMessages({1, 4});
+    CProjectUndo undo(App());
+    const auto sheet = Open(7);
+    sheet->SetUndo(&undo, {});
+    ASSERT_TRUE(sheet->Apply());
+    EXPECT_EQ(undo.UndoText(), QStringLiteral("&Undo Add Message 7"));
+    Field<QCheckBox>(sheet->AttributesPage(), "logCheck")->setChecked(true);
+    ASSERT_TRUE(sheet->Apply());
+    EXPECT_EQ(undo.UndoText(), QStringLiteral("&Undo Change Message 7"));
+    ASSERT_TRUE(App().Messages().GetCopyByNumber(7).log);
+
+    undo.Undo();
+    ASSERT_TRUE(App().Messages().FindByNumber(7));
+    EXPECT_FALSE(App().Messages().GetCopyByNumber(7).log);
+    undo.Undo();
+    EXPECT_FALSE(App().Messages().FindByNumber(7));
+    EXPECT_EQ(App().Messages().Count(), 2);
+    EXPECT_FALSE(App().MessagesModified);
+
+    undo.Redo();
+    undo.Redo();
+    EXPECT_TRUE(App().Messages().GetCopyByNumber(7).log);
+    EXPECT_TRUE(App().MessagesModified);
+}

@@ -38,6 +38,10 @@ bool PassesRule(CommandRule rule, const MainCommandContext& context)
         return context.projectOpen && context.plc1Family == PlcImportFamily::PSeries;
     case CommandRule::ShowPlcHelp:
         return context.plc1HasHelp;
+    case CommandRule::Undo:
+        return context.canUndo;
+    case CommandRule::Redo:
+        return context.canRedo;
     case CommandRule::ColourAndSize:
         return context.colourAndSizeAllowed;
     case CommandRule::BlinkAndField:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <array>
 #include <bitset>
 
@@ -26,6 +27,11 @@ struct MainCommandContext {
     // Switches the message text editor sets.
     bool colourAndSizeAllowed = false;
     bool blinkAndFieldAllowed = false;
+    // The project's edit history, and the step Undo and Redo would take ("&Undo Delete 3 Messages").
+    bool canUndo = false;
+    bool canRedo = false;
+    QString undoText;
+    QString redoText;
     bool toolBarVisible = true;
     bool statusBarVisible = true;
 };

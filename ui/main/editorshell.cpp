@@ -1,4 +1,5 @@
 #include "ui/main/editorshell.h"
+#include "ui/main/undo/projectundo.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -39,7 +40,7 @@ QRect AvailableArea()
 
 }  // namespace
 
-CEditorShell::CEditorShell(CCorvelMarqueeApp& app) : m_app(app) {}
+CEditorShell::CEditorShell(CCorvelMarqueeApp& app) : m_app(app), m_undo(std::make_unique<CProjectUndo>(app)) {}
 
 CEditorShell::~CEditorShell() = default;
 
@@ -50,12 +51,19 @@ bool CEditorShell::CreateMainWindow(bool showSplash)
     m_commands = std::make_unique<CMainCommandHandler>(m_app, *m_frame, m_hooks);
     m_frame->SetCommandHandler([this](MainCommand id) { m_commands->Run(id); });
     m_frame->SetRecentFileHandler([this](const QString& path) { m_commands->OpenRecentFile(path); });
+    m_commands->SetUndo(m_undo.get());
     m_frame->SetContextProvider([this] { return m_commands->Context(); });
+    // Undo and Redo follow the history: enabled, and naming their step.
+    QObject::connect(&m_undo->Stack(), &QUndoStack::indexChanged, m_frame.get(), [this] {
+        m_app.UpdateTitle();
+        m_frame->UpdateCommands();
+    });
     m_frame->SetRecentFileSource([this] { return m_app.RecentFiles().Files(); });
     RestoreBars();
     m_frame->View().AttachLists(m_app.Messages(), m_app.PowerUpMessages());
     for (CKLDProMsgListCtrl* list : {&m_frame->View().MessageList(), &m_frame->View().PowerUpList()}) {
         list->SetApplication(&m_app);
+        list->SetUndo(m_undo.get());
         // A delete or replace in a list changes the totals, the title's project state and the commands.
         QObject::connect(list, &CKLDProMsgListCtrl::messagesChanged, m_frame.get(), [this] {
             m_frame->View().ShowTotals(m_app.Messages().Count(), m_app.Panel().ModelName(m_app.DeviceType()));
@@ -69,7 +77,7 @@ bool CEditorShell::CreateMainWindow(bool showSplash)
         });
         // "Paste Messages..." (and Ctrl+V) opens the paste dialog on the clipboard of the list's kind.
         QObject::connect(list, &CKLDProMsgListCtrl::pasteMessagesRequested, m_frame.get(), [this, powerUp] {
-            RunMessagePaste(m_app, m_frame.get(), powerUp);
+            RunMessagePaste(m_app, m_frame.get(), powerUp, m_undo.get());
         });
     }
     ConnectMessageEditor();
@@ -88,10 +96,10 @@ void CEditorShell::ConnectMessageEditor()
 {
     const auto connectList = [this](CKLDProMsgListCtrl& list, bool powerUp) {
         QObject::connect(&list, &CKLDProMsgListCtrl::addMessageRequested, m_frame.get(), [this, powerUp] {
-            RunMessageEditor(m_app, m_frame.get(), std::nullopt, powerUp);
+            RunMessageEditor(m_app, m_frame.get(), std::nullopt, powerUp, m_undo.get());
         });
         QObject::connect(&list, &CKLDProMsgListCtrl::openMessageRequested, m_frame.get(), [this, powerUp](int number) {
-            RunMessageEditor(m_app, m_frame.get(), number, powerUp);
+            RunMessageEditor(m_app, m_frame.get(), number, powerUp, m_undo.get());
         });
     };
     connectList(m_frame->View().MessageList(), false);
@@ -244,4 +252,16 @@ void CEditorShell::ShowHelp(QObject*, const QString& helpFile, int topic)
     m_help->show();
     m_help->raise();
     m_help->activateWindow();
+}
+
+void CEditorShell::ProjectSaved()
+{
+    m_undo->MarkSaved();
+}
+
+void CEditorShell::ProjectEmptied()
+{
+    m_undo->Clear();
+    if (m_frame)
+        m_frame->UpdateCommands();
 }

@@ -9,6 +9,7 @@ class CCorvelMarqueeApp;
 class CHelpWindow;
 class CMainCommandHandler;
 class CMainFrame;
+class CProjectUndo;
 class CSplashWnd;
 
 // The editor's windows as the application object sees them.
@@ -25,6 +26,8 @@ public:
     std::optional<ListColumnWidths> CurrentColumnWidths() const override;
     void RefreshViews(bool refill) override;
     void ShowHelp(QObject* window, const QString& helpFile, int topic) override;
+    void ProjectSaved() override;
+    void ProjectEmptied() override;
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
     CSplashWnd* Splash() const { return m_splash.get(); }
@@ -32,6 +35,8 @@ public:
     CMainCommandHandler* Commands() const { return m_commands.get(); }
     // The dialogs other parts of the editor build, run by the main window's commands.
     EditorHooks& Hooks() { return m_hooks; }
+    // The open project's edit history.
+    CProjectUndo& Undo() { return *m_undo; }
 
 private:
     void ConnectMessageEditor();
@@ -44,6 +49,7 @@ private:
 
     CCorvelMarqueeApp& m_app;
     EditorHooks m_hooks;
+    std::unique_ptr<CProjectUndo> m_undo;
     bool m_splashClosed = false;
     bool m_startupFinished = false;
     std::unique_ptr<CMainFrame> m_frame;

@@ -7,6 +7,8 @@
 #include "base/showmessage.h"
 #include "platform/plcutils.h"
 #include "ui/main/mainframe.h"
+#include "ui/main/undo/projectundo.h"
+#include "ui/main/undo/tagnameasaddresscommand.h"
 #include "ui/tags/plchelpdlg.h"
 
 namespace {
@@ -41,6 +43,12 @@ MainCommandContext CMainCommandHandler::Context() const
     context.canConfigureCom = bool(m_hooks.comConfiguration);
     for (const auto& [id, run] : m_hooks.commands)
         context.registered.set(std::size_t(id), bool(run));
+    if (m_undo && context.projectOpen) {
+        context.canUndo = m_undo->CanUndo();
+        context.canRedo = m_undo->CanRedo();
+        context.undoText = m_undo->UndoText();
+        context.redoText = m_undo->RedoText();
+    }
     if (const CTextFormatTarget* target = m_frame.FormatTarget()) {
         context.colourAndSizeAllowed = target->ColourAndSizeAllowed();
         context.blinkAndFieldAllowed = target->BlinkAndFieldAllowed();
@@ -57,7 +65,11 @@ void CMainCommandHandler::Run(MainCommand id)
         return;
     }
     if (const auto registered = m_hooks.commands.find(id); registered != m_hooks.commands.end() && registered->second) {
+        const bool wasModified = m_app.AnyModified();
         registered->second();
+        // A dialog whose change the history does not hold leaves no saved state to come back to.
+        if (m_undo && id != MainCommand::TagDatabase && m_app.AnyModified() != wasModified)
+            m_undo->NoteUntrackedEdit();
         return;
     }
     switch (id) {
@@ -72,6 +84,14 @@ void CMainCommandHandler::Run(MainCommand id)
         break;
     case MainCommand::CopyProjectAs:
         m_app.CopyProjectAs();
+        break;
+    case MainCommand::Undo:
+        if (m_undo)
+            m_undo->Undo();
+        break;
+    case MainCommand::Redo:
+        if (m_undo)
+            m_undo->Redo();
         break;
     case MainCommand::TagNameAsAddress:
         ToggleTagNameAsAddress();
@@ -122,6 +142,10 @@ void CMainCommandHandler::OpenRecentFile(const QString& path)
 
 void CMainCommandHandler::ToggleTagNameAsAddress()
 {
+    if (m_undo && m_app.IsProjectOpen()) {
+        m_undo->Push(std::make_unique<CTagNameAsAddressCommand>(m_app));
+        return;
+    }
     m_app.Options().SetTagNameAsAddress(!m_app.Options().TagNameAsAddress());
     if (!m_app.IsProjectOpen())
         return;

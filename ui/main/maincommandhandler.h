@@ -7,6 +7,7 @@
 
 class CCorvelMarqueeApp;
 class CMainFrame;
+class CProjectUndo;
 
 // Carries out the main window's commands on the application object and
 // tells the frame the state its commands are enabled by.
@@ -23,6 +24,8 @@ public:
     void OpenRecentFile(const QString& path);
 
     bool ShowPlcHelp() const;
+    // The open project's edit history Undo and Redo work on; none: they stay disabled.
+    void SetUndo(CProjectUndo* undo) { m_undo = undo; }
 
 private:
     void ToggleTagNameAsAddress();
@@ -31,6 +34,7 @@ private:
     CCorvelMarqueeApp& m_app;
     CMainFrame& m_frame;
     const EditorHooks& m_hooks;
+    CProjectUndo* m_undo = nullptr;
 };
 
 // The family of a PLC driver as far as the special tag imports care.

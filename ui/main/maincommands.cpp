@@ -36,7 +36,12 @@ constexpr MainCommandRow kCommands[] = {
     {.id = C::Exit, .caption = "E&xit", .menu = M::File, .themeIcon = "application-exit", .separatorBefore = true,
      .available = true},
 
-    {.id = C::ToolBar, .caption = "&Toolbar", .menu = M::Edit, .checkable = true, .available = true},
+    {.id = C::Undo, .caption = "&Undo", .menu = M::Edit, .shortcut = "Ctrl+Z", .themeIcon = "edit-undo",
+     .bundledIcon = "undo", .rule = R::Undo, .onToolBar = true, .available = true},
+    {.id = C::Redo, .caption = "&Redo", .menu = M::Edit, .shortcut = "Ctrl+Shift+Z; Ctrl+Y", .themeIcon = "edit-redo",
+     .bundledIcon = "redo", .rule = R::Redo, .onToolBar = true, .available = true},
+    {.id = C::ToolBar, .caption = "&Toolbar", .menu = M::Edit, .checkable = true, .separatorBefore = true,
+     .available = true},
     {.id = C::StatusBar, .caption = "&Status Bar", .menu = M::Edit, .checkable = true, .available = true},
     {.id = C::DefaultTagDatatype, .caption = "&Default Tag Datatype...", .menu = M::Edit, .rule = R::NeedsProject,
      .separatorBefore = true},

@@ -15,6 +15,8 @@ enum class MainCommand {
     Print,
     Exit,
     // Edit
+    Undo,
+    Redo,
     ToolBar,
     StatusBar,
     DefaultTagDatatype,
@@ -94,6 +96,8 @@ enum class CommandRule {
     ControlLogixImport,  // a project whose PLC 1 is a ControlLogix
     PSeriesImport,       // a project whose PLC 1 is a P-Series
     ShowPlcHelp,         // PLC 1 has help
+    Undo,                // the project's edit history has a step to undo
+    Redo,                // ... or to redo
     ColourAndSize,       // the message text editor allows colours and sizes
     BlinkAndField,       // the message text editor allows blink and fields
 };
@@ -110,7 +114,7 @@ struct MainCommandRow {
     const char* caption;
     CommandMenu menu;
     const char* submenu = nullptr;    // the popup of its menu it sits in
-    const char* shortcut = nullptr;   // portable key text
+    const char* shortcut = nullptr;   // portable key text; alternatives apart by "; "
     const char* themeIcon = nullptr;  // freedesktop icon name
     const char* bundledIcon = nullptr;  // ":/icons/<name>.svg" when the theme has none
     CommandRule rule = CommandRule::Always;

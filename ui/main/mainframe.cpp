@@ -28,7 +28,7 @@ constexpr MenuTitle kMenuTitles[] = {
 };
 
 // Tool bar groups, left to right.
-constexpr CommandMenu kToolBarGroups[] = {CommandMenu::File, CommandMenu::Marquee, CommandMenu::Setup,
+constexpr CommandMenu kToolBarGroups[] = {CommandMenu::File, CommandMenu::Edit, CommandMenu::Marquee, CommandMenu::Setup,
                                           CommandMenu::Format, CommandMenu::Help};
 
 // "Copy Project &As..." reads "Copy Project As" in a tip.
@@ -61,7 +61,7 @@ void CMainFrame::CreateActions()
     for (const MainCommandRow& row : MainCommandTable()) {
         auto* action = new QAction(CommandIcon(row), QString::fromLatin1(row.caption), this);
         if (row.shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+            action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(row.shortcut)));
         action->setCheckable(row.checkable);
         action->setStatusTip(PlainCaption(row.caption));
         action->setToolTip(action->shortcut().isEmpty() ? PlainCaption(row.caption)
@@ -225,6 +225,9 @@ void CMainFrame::UpdateCommands()
     context.toolBarVisible = IsToolBarShown();
     context.statusBarVisible = IsStatusBarShown();
     ApplyStates(EvaluateCommands(context));
+    // Undo and Redo name the step they take.
+    Action(MainCommand::Undo)->setText(context.undoText.isEmpty() ? QStringLiteral("&Undo") : context.undoText);
+    Action(MainCommand::Redo)->setText(context.redoText.isEmpty() ? QStringLiteral("&Redo") : context.redoText);
 }
 
 void CMainFrame::ApplyStates(const std::array<CommandState, kMainCommandCount>& states)

@@ -95,6 +95,11 @@ void CDlgMsgPaste::accept()
 {
     m_paste.SetStartText(m_ui->startEdit->text());
     m_paste.SetOverwriteMode(ChosenMode());
+    m_touched.clear();
+    for (const PasteEntry& entry : m_paste.Entries())
+        if (entry.selected && entry.newNumber >= 0 && entry.newNumber <= 0xFFFF)
+            m_touched.push_back(std::uint16_t(entry.newNumber));
+    m_before = m_target.CopyByNumbers(m_touched);
     if (!m_paste.Apply(m_target, &m_outcome)) {
         m_ui->startEdit->setFocus();
         m_ui->startEdit->selectAll();

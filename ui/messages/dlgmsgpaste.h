@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "messages/bzmsglist.h"
 #include "messages/messagepaste.h"
 
 class CBZMsgList;
@@ -24,6 +25,9 @@ public:
 
     CMessagePaste& Paste() { return m_paste; }
     const PasteOutcome& Outcome() const { return m_outcome; }
+    // After OK: every number the paste could write, and what the project's list held of them before.
+    const std::vector<std::uint16_t>& TouchedNumbers() const { return m_touched; }
+    std::vector<CBZMsgList::PlacedMessage> TakeBefore() { return std::move(m_before); }
 
     QLineEdit* StartEdit() const;
     QTableView* ClipboardList() const;
@@ -42,4 +46,6 @@ private:
     CMsgPasteModel* m_clipboardModel;
     CMsgPasteModel* m_conversionModel;
     PasteOutcome m_outcome;
+    std::vector<std::uint16_t> m_touched;
+    std::vector<CBZMsgList::PlacedMessage> m_before;
 };

@@ -1,4 +1,7 @@
 #include "ui/messages/kldpromsglistctrl.h"
+#include "ui/main/undo/messagedeletecommand.h"
+#include "ui/main/undo/messagesortcommand.h"
+#include "ui/main/undo/projectundo.h"
 #include "ui/marquee/onlineeditdialogs.h"
 
 #include <QContextMenuEvent>
@@ -135,6 +138,9 @@ int CKLDProMsgListCtrl::CurrentNumber() const
 
 void CKLDProMsgListCtrl::MarkModified()
 {
+    // Replacing texts is not kept in the history; its saved state is gone.
+    if (m_undo)
+        m_undo->NoteUntrackedEdit();
     if (CCorvelMarqueeApp* app = App())
         app->MessagesModified = true;
     emit messagesChanged();
@@ -155,6 +161,16 @@ void CKLDProMsgListCtrl::DeleteSelected()
         removed = DeleteMessagesOnline(*app, this, removed, IsPowerUp());
     if (removed.empty())
         return;
+    if (CCorvelMarqueeApp* app = App(); app && m_undo) {
+        m_undo->Push(std::make_unique<CMessageDeleteCommand>(
+            *app, this, IsPowerUp(), std::vector<std::uint16_t>(removed.begin(), removed.end()), [this] {
+                Refresh(true);
+                emit messagesChanged();
+            }));
+        if (m_model->rowCount() > 0)
+            SelectRow(std::min(firstRow, m_model->rowCount() - 1));
+        return;
+    }
     for (const quint16 number : removed)
         m_list->RemoveByNumber(number);
     Refresh(true);
@@ -188,8 +204,16 @@ void CKLDProMsgListCtrl::SortByColumn(int column)
     if (m_list == nullptr || m_model->rowCount() < 2)
         return;
     setCursor(Qt::WaitCursor);
-    m_list->SortByColumn(column, IsPowerUp(), m_model->Tags(), m_model->GroupNames());
-    Refresh(true);
+    const auto sort = [this, column] {
+        m_list->SortByColumn(column, IsPowerUp(), m_model->Tags(), m_model->GroupNames());
+    };
+    // The order is saved with the project, so a sort is an edit to undo.
+    if (m_undo && App()) {
+        m_undo->Push(std::make_unique<CMessageSortCommand>(*m_list, sort, [this] { Refresh(true); }));
+    } else {
+        sort();
+        Refresh(true);
+    }
     unsetCursor();
 }
 

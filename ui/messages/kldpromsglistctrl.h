@@ -15,6 +15,7 @@ class CBZMsgList;
 class CCorvelMarqueeApp;
 class CMessageListModel;
 class CPropMsgFindReplaceSheet;
+class CProjectUndo;
 class QMenu;
 
 // A message list in report view: grid lines, whole-row and extended
@@ -45,6 +46,8 @@ public:
     void SetApplication(CCorvelMarqueeApp* app);
     // The project's list this control shows; nullptr shows nothing.
     void SetMessageList(CBZMsgList* list);
+    // Where deletes are kept for Undo; none: they are final.
+    void SetUndo(CProjectUndo* undo) { m_undo = undo; }
     // Empties the rows and, with refill, shows them again from the list.
     void Refresh(bool refill);
     CMessageListModel& Model() const { return *m_model; }
@@ -95,6 +98,7 @@ private:
     Kind m_kind;
     CBZMsgList* m_list = nullptr;
     CCorvelMarqueeApp* m_app = nullptr;
+    CProjectUndo* m_undo = nullptr;
     CMessageListModel* m_model;
     QPointer<CPropMsgFindReplaceSheet> m_findSheet;
     std::optional<MsgFindHit> m_lastHit;

@@ -10,6 +10,8 @@
 #include "platform/spreadsheetreader.h"
 #include "ui/main/editorshell.h"
 #include "ui/main/mainframe.h"
+#include "ui/main/undo/messagechangecommand.h"
+#include "ui/main/undo/projectundo.h"
 #include "ui/messages/dlgmsgpaste.h"
 #include "ui/messages/messageclipboard.h"
 #include "ui/messages/msgfileprogressdlg.h"
@@ -58,7 +60,8 @@ bool RunMessageExport(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp, boo
     return done;
 }
 
-bool RunMessageImport(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp, bool spreadsheet, const QString& path)
+bool RunMessageImport(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp, bool spreadsheet, const QString& path,
+                      CProjectUndo* undo)
 {
     const QString kind = KindWord(powerUp);
     if (ShowMessage(IDS_ASK_IMPORT_REPLACES_CLIPBOARD, MessageBoxType::OkCancel | MessageBoxType::IconQuestion, kind) !=
@@ -87,10 +90,10 @@ bool RunMessageImport(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp, boo
     util.ShowImportReport(*report, chosen, readAsSpreadsheet);
     if (clipboard.Count() == 0)
         return false;
-    return RunPasteDialog(app, parent, powerUp);
+    return RunPasteDialog(app, parent, powerUp, undo);
 }
 
-bool RunMessagePaste(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp)
+bool RunMessagePaste(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp, CProjectUndo* undo)
 {
     CBZMsgList& clipboard = powerUp ? app.PowerUpClipboard() : app.MessageClipboard();
     if (const std::optional<std::vector<QStringList>> rows = ForeignMessageRows()) {
@@ -99,10 +102,10 @@ bool RunMessagePaste(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp)
         if (!report.Clean() || !report.lines.isEmpty())
             util.ShowImportReport(report, QStringLiteral("Clipboard"), false);
     }
-    return RunPasteDialog(app, parent, powerUp);
+    return RunPasteDialog(app, parent, powerUp, undo);
 }
 
-bool RunPasteDialog(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp)
+bool RunPasteDialog(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp, CProjectUndo* undo)
 {
     CBZMsgList& clipboard = powerUp ? app.PowerUpClipboard() : app.MessageClipboard();
     if (clipboard.Count() == 0)
@@ -116,6 +119,12 @@ bool RunPasteDialog(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp)
     const PasteOutcome& outcome = dialog.Outcome();
     if (outcome.added + outcome.replaced > 0)
         app.MessagesModified = true;
+    if (undo && outcome.added + outcome.replaced > 0)
+        undo->Push(std::make_unique<CMessageChangeCommand>(
+            outcome.added + outcome.replaced == 1 ? QStringLiteral("Paste 1 Message")
+                                                  : QStringLiteral("Paste %1 Messages").arg(outcome.added + outcome.replaced),
+            app, parent, powerUp, dialog.TouchedNumbers(), dialog.TakeBefore(), [&app] { app.RefreshViews(true); }),
+            true);
     app.RefreshViews(true);
     app.UpdateTitle();
     return outcome.added + outcome.replaced > 0;
@@ -143,7 +152,7 @@ void InstallMessageFileCommands(CEditorShell& shell, CCorvelMarqueeApp& app)
     for (const Command& command : commands) {
         hooks.commands[command.id] = [&shell, &app, command] {
             if (command.import)
-                RunMessageImport(app, shell.MainFrame(), command.powerUp, command.spreadsheet);
+                RunMessageImport(app, shell.MainFrame(), command.powerUp, command.spreadsheet, {}, &shell.Undo());
             else
                 RunMessageExport(app, shell.MainFrame(), command.powerUp, command.spreadsheet);
         };

@@ -24,9 +24,11 @@ void SelectInList(CKLDProMsgListCtrl& list, const CBZMsgList& messages, int numb
 
 }  // namespace
 
-bool RunMessageEditor(CCorvelMarqueeApp& app, QWidget* parent, std::optional<int> number, bool powerUp)
+bool RunMessageEditor(CCorvelMarqueeApp& app, QWidget* parent, std::optional<int> number, bool powerUp,
+                      CProjectUndo* undo)
 {
     CSheetAlarmDetails sheet(app, powerUp, parent);
+    sheet.SetUndo(undo, [&app] { app.RefreshViews(true); });
     CMainFrame* frame = parent ? qobject_cast<CMainFrame*>(parent->window()) : nullptr;
     sheet.SetMainFrame(frame);
     sheet.SetAppliedHandler([&app] { app.RefreshViews(true); });

@@ -1,4 +1,6 @@
 #include "ui/messages/sheetalarmdetails.h"
+#include "ui/main/undo/messagechangecommand.h"
+#include "ui/main/undo/projectundo.h"
 #include "ui/marquee/onlineeditdialogs.h"
 
 #include <QAction>
@@ -216,6 +218,9 @@ bool CSheetAlarmDetails::Apply()
 
     CBZMsg message = Collected();
     CBZMsgList& list = List();
+    std::vector<CBZMsgList::PlacedMessage> before;
+    if (m_undo)
+        before = list.CopyByNumbers({message.number});
     if (m_adding) {
         if (list.FindByNumber(message.number)) {
             ShowMessage(IDS_ERR_MSG_08_INCORRECT_MESSAGE_NUMBER, MessageBoxType::IconError);
@@ -236,6 +241,13 @@ bool CSheetAlarmDetails::Apply()
     // The sender shows C20 itself when the marquee does not take the message.
     if (m_app.GetEditMode() == EditMode::Online && m_online)
         m_online(message, m_powerUp);
+    if (m_undo)
+        m_undo->Push(std::make_unique<CMessageChangeCommand>(
+            m_adding ? QStringLiteral("Add Message %1").arg(message.number)
+                     : QStringLiteral("Change Message %1").arg(message.number),
+            m_app, parentWidget(), m_powerUp, std::vector<std::uint16_t>{message.number}, std::move(before),
+            m_undoChanged),
+            true);
     Load(message, false);
     if (m_applied)
         m_applied();

@@ -11,6 +11,7 @@
 class CBZMsgList;
 class CCorvelMarqueeApp;
 class CMainFrame;
+class CProjectUndo;
 class CPageActiveText;
 class CPageMsgAttributes;
 class QPushButton;
@@ -51,6 +52,13 @@ public:
     void SetMoveHandler(std::function<void(int)> handler) { m_moved = std::move(handler); }
     // Called after every successful apply.
     void SetAppliedHandler(std::function<void()> handler) { m_applied = std::move(handler); }
+    // Where each apply is kept for Undo; none: applies are final. changed
+    // refreshes the views when an apply is undone or redone.
+    void SetUndo(CProjectUndo* undo, std::function<void()> changed)
+    {
+        m_undo = undo;
+        m_undoChanged = std::move(changed);
+    }
     // In on-line editing, sends the applied message to the marquee (the progress
     // window by default); false when it could not.
     void SetOnlineSender(std::function<bool(const CBZMsg&, bool powerUp)> sender) { m_online = std::move(sender); }
@@ -104,5 +112,7 @@ private:
     std::function<void(const CBZMsg&, bool)> m_preview;
     std::function<void(int)> m_moved;
     std::function<void()> m_applied;
+    CProjectUndo* m_undo = nullptr;
+    std::function<void()> m_undoChanged;
     std::function<bool(const CBZMsg&, bool)> m_online;
 };

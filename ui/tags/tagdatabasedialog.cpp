@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
@@ -13,6 +15,8 @@
 #include "tags/tageditoperations.h"
 #include "tags/tagusage.h"
 #include "ui/common/textprogressbar.h"
+#include "ui/main/undo/projectundo.h"
+#include "ui/main/undo/tagdatabasecommand.h"
 #include "ui/marquee/onlineeditdialogs.h"
 #include "ui/tags/dlgduplicatetags.h"
 #include "ui/tags/tagcrossreferencedlg.h"
@@ -300,9 +304,25 @@ void CTagDatabaseDialog::ApplyDataTypeChanges()
 void CTagDatabaseDialog::accept()
 {
     const bool tagsChanged = !(m_copy == m_app.Tags());
+    CTagDatabaseCommand::Side before{std::nullopt, m_app.Options().DefaultTagDataType(),
+                                     m_app.Options().SecondDefaultTagDataType(), {}};
+    std::vector<std::uint16_t> adjusted;
+    if (m_undo && !m_dataTypeChanges.empty()) {
+        std::set<std::uint32_t> changedTags;
+        for (const TagDataTypeChange& change : m_dataTypeChanges)
+            changedTags.insert(change.index);
+        for (const CBZMsg& message : m_app.Messages().Messages())
+            if (changedTags.contains(message.triggerTag))
+                adjusted.push_back(message.number);
+        before.messages = m_app.Messages().CopyByNumbers(adjusted);
+    }
     ApplyDataTypeChanges();
     if (tagsChanged) {
-        m_app.Tags() = m_copy;
+        // The database left behind is what Undo brings back.
+        if (m_undo)
+            before.tags = std::exchange(m_app.Tags(), m_copy);
+        else
+            m_app.Tags() = m_copy;
         m_app.TagsModified = true;
     }
     if (m_firstDefault != m_app.Options().DefaultTagDataType() ||
@@ -311,6 +331,10 @@ void CTagDatabaseDialog::accept()
         m_app.Options().SetSecondDefaultTagDataType(m_secondDefault);
         m_app.AttributesModified = true;
     }
+    const bool defaultsChanged = before.firstDefault != m_app.Options().DefaultTagDataType() ||
+                                 before.secondDefault != m_app.Options().SecondDefaultTagDataType();
+    if (m_undo && (tagsChanged || defaultsChanged || !adjusted.empty()))
+        m_undo->Push(std::make_unique<CTagDatabaseCommand>(m_app, parentWidget(), std::move(before), std::move(adjusted)), true);
     QDialog::accept();
 }
 
@@ -324,9 +348,10 @@ void CTagDatabaseDialog::reject()
     QDialog::reject();
 }
 
-bool RunTagDatabaseDialog(CCorvelMarqueeApp& app, QWidget* parent)
+bool RunTagDatabaseDialog(CCorvelMarqueeApp& app, QWidget* parent, CProjectUndo* undo)
 {
     CTagDatabaseDialog dialog(app, parent);
+    dialog.SetUndo(undo);
     const bool taken = dialog.exec() == QDialog::Accepted;
     if (!taken)
         return false;

@@ -8,6 +8,7 @@
 #include "ui/tags/tageditcontext.h"
 
 class CCorvelMarqueeApp;
+class CProjectUndo;
 class CTagTableModel;
 namespace Ui {
 class CTagDatabaseDialog;
@@ -23,6 +24,8 @@ public:
     ~CTagDatabaseDialog() override;
 
     CTagDatabase& Copy() { return m_copy; }
+    // Where the OK is kept for Undo; none: it is final.
+    void SetUndo(CProjectUndo* undo) { m_undo = undo; }
     CTagTableModel& Model() { return *m_model; }
     // Database positions of the selected rows, in row order.
     std::vector<int> SelectedPositions() const;
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<Ui::CTagDatabaseDialog> m_ui;
     CCorvelMarqueeApp& m_app;
     CTagDatabase m_copy;
+    CProjectUndo* m_undo = nullptr;
     std::unique_ptr<CTagTableModel> m_model;
     std::vector<TagDataTypeChange> m_dataTypeChanges;
     TAG_DATA_TYPE m_firstDefault;
@@ -64,4 +68,5 @@ private:
 };
 
 // Runs the editor over the project's tags; true when the user took the changes.
-bool RunTagDatabaseDialog(CCorvelMarqueeApp& app, QWidget* parent);
+// With undo, the OK is kept there as one step.
+bool RunTagDatabaseDialog(CCorvelMarqueeApp& app, QWidget* parent, CProjectUndo* undo = nullptr);

@@ -25,7 +25,7 @@ void RunDefaultTagDatatype(CCorvelMarqueeApp& app, QWidget* parent)
 void InstallTagDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
 {
     EditorHooks& hooks = shell.Hooks();
-    hooks.commands[MainCommand::TagDatabase] = [&shell, &app] { RunTagDatabaseDialog(app, shell.MainFrame()); };
+    hooks.commands[MainCommand::TagDatabase] = [&shell, &app] { RunTagDatabaseDialog(app, shell.MainFrame(), &shell.Undo()); };
     hooks.commands[MainCommand::TagCrossReference] = [&shell, &app] {
         CTagCrossReferenceDlg dialog(app.Tags(), app.Messages(), app.PowerUpMessages(), &app.Attributes(),
                                      shell.MainFrame());

@@ -1,0 +1,327 @@
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include "app/corvelmarqueeapp.h"
+#include "project/projectfilename.h"
+#include "testsupport.h"
+#include "ui/main/editorshell.h"
+#include "ui/main/kldproview.h"
+#include "ui/main/mainframe.h"
+#include "ui/main/undo/projectundo.h"
+#include "ui/messages/kldpromsglistctrl.h"
+#include "ui/tags/tagdatabasedialog.h"
+
+namespace {
+
+constexpr PlcIdentifier kControlLogix{0x01, 0x20};
+
+void ProcessEvents()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+std::vector<int> Numbers(const CBZMsgList& list)
+{
+    std::vector<int> numbers;
+    for (const CBZMsg& message : list.Messages())
+        numbers.push_back(message.number);
+    return numbers;
+}
+
+CBZMsg Message(std::uint16_t number, const QString& text)
+{
+    CBZMsg message;
+    message.number = number;
+    message.activeText.SetText(text.toLatin1());
+    return message;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Taking messages out and putting them back leaves the list as it was,
+// whatever order it is shown in.
+TEST(MessageListPutBack, RestoresEveryMessageAtItsPlace)
+{
+    struct Case {
+        const char* name;
+        int sortColumn;  // -1: added in this order and never sorted
+        std::vector<std::uint16_t> taken;
+    };
+    const Case cases[] = {
+        {"by number, middle and ends", 0, {1, 5, 9}},
+        {"by number, all", 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"by text, scattered", 2, {2, 9, 4}},
+        {"by text, first and last", 2, {7, 3}},
+        {"by text, none present", 2, {40}},
+    };
+    for (const Case& c : cases) {
+        CBZMsgList list;
+        // Texts run against the numbers so that a sort by text reorders them.
+        const char* names[] = {"", "KILO", "ALFA", "JULIET", "BRAVO", "HOTEL", "CHARLIE", "ECHO", "DELTA", "GOLF"};
+        for (std::uint16_t number = 1; number <= 9; ++number)
+            list.Add(Message(number, QString::fromLatin1(names[number])));
+        if (c.sortColumn > 0)
+            list.SortByColumn(c.sortColumn, false, CTagDatabase(), {});
+        if (c.sortColumn > 0) {
+            ASSERT_NE(Numbers(list), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9})) << c.name;
+        }
+        const std::vector<int> before = Numbers(list);
+        std::vector<CBZMsgList::PlacedMessage> taken = list.TakeByNumbers(c.taken);
+        for (const CBZMsgList::PlacedMessage& placed : taken)
+            EXPECT_EQ(list.GetCopyByNumber(placed.message.number).number, 1) << c.name << " taken out";
+        list.PutBack(std::move(taken));
+        EXPECT_EQ(Numbers(list), before) << c.name;
+        EXPECT_EQ(list.SortColumn(), c.sortColumn < 0 ? 0 : c.sortColumn) << c.name;
+    }
+}
+
+TEST(MessageListPutBack, OrderComesBackWithItsSortState)
+{
+    CBZMsgList list;
+    for (std::uint16_t number : {3, 1, 2})
+        list.Add(Message(number, QStringLiteral("M%1").arg(4 - number)));
+    const std::vector<std::uint16_t> order = list.DisplayOrder();
+    list.SortByColumn(2, false, CTagDatabase(), {});
+    ASSERT_NE(Numbers(list), (std::vector<int>{1, 2, 3}));
+    list.RestoreOrder(order, 0, true);
+    EXPECT_EQ(Numbers(list), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(list.SortColumn(), 0);
+}
+
+class ProjectUndoTest : public ::testing::Test {
+protected:
+    ProjectUndoTest() : m_shell(m_test.App())
+    {
+        InstallBuiltPlcDrivers(m_test.Path(QStringLiteral("program")));
+        App().SetShell(&m_shell);
+        EXPECT_TRUE(App().InitInstance({QStringLiteral("--nosplash")}));
+        ProcessEvents();
+        StartDialogResult choice;
+        choice.action = EditMode::Offline;
+        choice.mainPath = App().TempFolder() + QStringLiteral("plant.klq");
+        choice.singleFilePath = m_test.Path(QStringLiteral("documents/plant.vlx"));
+        choice.plc1 = kControlLogix;
+        EXPECT_TRUE(App().OpenProjectFromStartDialog(choice));
+        m_test.Ui().Clear();
+    }
+    ~ProjectUndoTest() override { App().SetShell(nullptr); }
+
+    CCorvelMarqueeApp& App() { return m_test.App(); }
+    CMainFrame& Frame() { return *m_shell.MainFrame(); }
+    QAction& Action(MainCommand id)
+    {
+        Frame().UpdateCommands();
+        return *Frame().Action(id);
+    }
+    CKLDProMsgListCtrl& List() { return Frame().View().MessageList(); }
+
+    // A saved project of count messages, shown in the list.
+    void SaveWithMessages(int count)
+    {
+        for (int number = 1; number <= count; ++number)
+            App().Messages().Add(Message(std::uint16_t(number), QStringLiteral("MSG %1").arg(number)));
+        ASSERT_TRUE(App().SaveProject());
+        App().RefreshViews(true);
+    }
+    void DeleteRows(const std::vector<int>& rows)
+    {
+        List().selectionModel()->clearSelection();
+        for (const int row : rows)
+            List().selectionModel()->select(List().model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        List().DeleteSelected();
+    }
+
+    TestApplication m_test;
+    CEditorShell m_shell;
+};
+
+TEST_F(ProjectUndoTest, DeleteIsUndoneAndRedoneAndTheFlagsFollow)
+{
+    SaveWithMessages(6);
+    EXPECT_FALSE(Action(MainCommand::Undo).isEnabled());
+    EXPECT_FALSE(Action(MainCommand::Redo).isEnabled());
+
+    DeleteRows({1, 2, 4});
+    EXPECT_EQ(Numbers(App().Messages()), (std::vector<int>{1, 4, 6}));
+    EXPECT_TRUE(App().MessagesModified);
+    EXPECT_TRUE(Action(MainCommand::Undo).isEnabled());
+    EXPECT_EQ(Action(MainCommand::Undo).text(), QStringLiteral("&Undo Delete 3 Messages"));
+    EXPECT_EQ(Action(MainCommand::Redo).text(), QStringLiteral("&Redo"));
+
+    Action(MainCommand::Undo).trigger();
+    EXPECT_EQ(Numbers(App().Messages()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(List().model()->rowCount(), 6) << "the list on screen follows";
+    EXPECT_FALSE(App().AnyModified()) << "back at the saved state";
+    EXPECT_EQ(Action(MainCommand::Redo).text(), QStringLiteral("&Redo Delete 3 Messages"));
+
+    Action(MainCommand::Redo).trigger();
+    EXPECT_EQ(Numbers(App().Messages()), (std::vector<int>{1, 4, 6}));
+    EXPECT_TRUE(App().MessagesModified);
+    EXPECT_EQ(List().model()->rowCount(), 3);
+
+    // Saved here, the state before the delete is now the one that differs.
+    ASSERT_TRUE(App().SaveProject());
+    Action(MainCommand::Undo).trigger();
+    EXPECT_TRUE(App().MessagesModified);
+    Action(MainCommand::Redo).trigger();
+    EXPECT_FALSE(App().AnyModified());
+}
+
+TEST_F(ProjectUndoTest, ShortcutsAndSingleMessageText)
+{
+    EXPECT_EQ(Frame().Action(MainCommand::Undo)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    EXPECT_EQ(Frame().Action(MainCommand::Redo)->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}));
+    SaveWithMessages(2);
+    DeleteRows({0});
+    EXPECT_EQ(Action(MainCommand::Undo).text(), QStringLiteral("&Undo Delete 1 Message"));
+}
+
+TEST_F(ProjectUndoTest, ClosingTheProjectForgetsTheHistory)
+{
+    SaveWithMessages(3);
+    DeleteRows({0});
+    ASSERT_TRUE(Action(MainCommand::Undo).isEnabled());
+    m_test.Ui().QueueAnswers({int(MessageBoxButton::No)});
+    ASSERT_TRUE(App().CloseProject());
+    EXPECT_FALSE(m_shell.Undo().CanUndo());
+    EXPECT_FALSE(Action(MainCommand::Undo).isEnabled());
+}
+
+// An edit the history does not hold keeps the project modified even when
+// the history comes back to where it was empty.
+TEST_F(ProjectUndoTest, UnsavedEditsBeforeAClearKeepTheFlag)
+{
+    SaveWithMessages(3);
+    App().AttributesModified = true;
+    m_shell.Undo().Clear();
+    DeleteRows({0});
+    Action(MainCommand::Undo).trigger();
+    EXPECT_TRUE(App().AttributesModified);
+}
+
+TEST_F(ProjectUndoTest, TagNameAsAddressIsUndoneAndRedone)
+{
+    SaveWithMessages(1);
+    const bool saved = App().Options().TagNameAsAddress();
+    Action(MainCommand::TagNameAsAddress).trigger();
+    EXPECT_NE(App().Options().TagNameAsAddress(), saved);
+    EXPECT_TRUE(App().AttributesModified);
+    EXPECT_EQ(Action(MainCommand::Undo).text(), QStringLiteral("&Undo Tag Name As Address"));
+    Action(MainCommand::Undo).trigger();
+    EXPECT_EQ(App().Options().TagNameAsAddress(), saved);
+    EXPECT_FALSE(App().AnyModified());
+    EXPECT_EQ(Action(MainCommand::TagNameAsAddress).isChecked(), saved);
+    Action(MainCommand::Redo).trigger();
+    EXPECT_NE(App().Options().TagNameAsAddress(), saved);
+    EXPECT_TRUE(App().AttributesModified);
+}
+
+// The tag editor's OK is one step: the tags come back whole, and go again on redo.
+TEST_F(ProjectUndoTest, TagDatabaseOkIsUndoneAndRedone)
+{
+    SaveWithMessages(1);
+    const CTagDatabase saved = App().Tags();
+    {
+        CTagDatabaseDialog dialog(App(), &Frame());
+        dialog.SetUndo(&m_shell.Undo());
+        CTagList tag;
+        tag.index = 4000;
+        tag.name = QStringLiteral("NEW_PUMP");
+        tag.dataType = DISCRETE;
+        dialog.Copy().Append(tag);
+        dialog.accept();
+    }
+    ASSERT_NE(App().Tags().FindTagByIndex(4000), nullptr);
+    EXPECT_TRUE(App().TagsModified);
+    EXPECT_EQ(Action(MainCommand::Undo).text(), QStringLiteral("&Undo Tag Database"));
+
+    Action(MainCommand::Undo).trigger();
+    EXPECT_EQ(App().Tags().FindTagByIndex(4000), nullptr);
+    EXPECT_TRUE(App().Tags() == saved);
+    EXPECT_FALSE(App().AnyModified());
+
+    Action(MainCommand::Redo).trigger();
+    ASSERT_NE(App().Tags().FindTagByIndex(4000), nullptr);
+    EXPECT_TRUE(App().TagsModified);
+}
+
+// An edit outside the history between a step and its undo keeps the project
+// modified: undone, the history is not back at the saved files.
+TEST_F(ProjectUndoTest, AnUntrackedEditAfterAStepKeepsTheProjectModified)
+{
+    SaveWithMessages(3);
+    DeleteRows({0});
+    App().AttributesModified = true;  // as the attributes dialog leaves it
+    Action(MainCommand::Undo).trigger();
+    EXPECT_TRUE(App().AttributesModified);
+
+    // A replace in the list sets a flag that was set already.
+    ASSERT_TRUE(App().SaveProject());
+    DeleteRows({0});
+    MsgFindOptions options;
+    options.findText = QStringLiteral("MSG");
+    List().ReplaceAll(options, QStringLiteral("TXT"));
+    Action(MainCommand::Undo).trigger();
+    EXPECT_TRUE(App().MessagesModified);
+
+    // And one made before the step.
+    ASSERT_TRUE(App().SaveProject());
+    App().AttributesModified = true;
+    DeleteRows({0});
+    Action(MainCommand::Undo).trigger();
+    EXPECT_TRUE(App().AttributesModified);
+}
+
+// Random deletes, undos and redos, undone to the start, save the files saved at the start.
+TEST_F(ProjectUndoTest, RandomEditsUndoneToTheStartSaveTheSameFiles)
+{
+    SaveWithMessages(120);
+    const QString messageFile = MessageFilePath(App().CurrentProjectPath(), false);
+    const QByteArray saved = FileBytes(messageFile);
+    ASSERT_FALSE(saved.isEmpty());
+    QRandomGenerator random(20261213);
+    for (int step = 0; step < 200; ++step) {
+        const int rows = List().model()->rowCount();
+        switch (random.bounded(5)) {
+        case 0:
+        case 1:
+            if (rows > 0) {
+                std::vector<int> picked;
+                for (int i = random.bounded(1, 8); i > 0; --i)
+                    picked.push_back(random.bounded(rows));
+                DeleteRows(picked);
+            }
+            break;
+        case 2:
+            List().SortByColumn(random.bounded(2) * 2);
+            break;
+        case 3:
+            Action(MainCommand::Undo).trigger();
+            break;
+        default:
+            Action(MainCommand::Redo).trigger();
+            break;
+        }
+    }
+    while (m_shell.Undo().CanUndo())
+        Action(MainCommand::Undo).trigger();
+    EXPECT_FALSE(App().MessagesModified);
+    ASSERT_TRUE(App().SaveProject());
+    EXPECT_EQ(FileBytes(messageFile), saved);
+}
+
+}  // namespace

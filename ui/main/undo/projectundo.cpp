@@ -1,0 +1,89 @@
+#include "ui/main/undo/projectundo.h"
+
+#include "app/corvelmarqueeapp.h"
+
+CProjectUndo::CProjectUndo(CCorvelMarqueeApp& app) : m_app(app)
+{
+    QObject::connect(&m_stack, &QUndoStack::cleanChanged, &m_stack, [this](bool clean) { OnCleanChanged(clean); });
+}
+
+// Commands are pushed after their change is made, so the flags they set are
+// compared against what they were when the history last moved.
+void CProjectUndo::Push(std::unique_ptr<QUndoCommand> command, bool changeMade)
+{
+    if (!changeMade)
+        CheckUntrackedEdits();
+    m_stack.push(command.release());
+    RememberFlags();
+}
+
+void CProjectUndo::Undo()
+{
+    CheckUntrackedEdits();
+    m_stack.undo();
+    RememberFlags();
+}
+
+void CProjectUndo::Redo()
+{
+    CheckUntrackedEdits();
+    m_stack.redo();
+    RememberFlags();
+}
+
+void CProjectUndo::NoteUntrackedEdit()
+{
+    m_stack.resetClean();
+}
+
+void CProjectUndo::CheckUntrackedEdits()
+{
+    if ((m_app.MessagesModified && !m_messagesFlag) || (m_app.TagsModified && !m_tagsFlag) ||
+        (m_app.AttributesModified && !m_attributesFlag))
+        NoteUntrackedEdit();
+}
+
+void CProjectUndo::RememberFlags()
+{
+    m_messagesFlag = m_app.MessagesModified;
+    m_tagsFlag = m_app.TagsModified;
+    m_attributesFlag = m_app.AttributesModified;
+}
+
+QString CProjectUndo::UndoText() const
+{
+    return m_stack.canUndo() ? QStringLiteral("&Undo %1").arg(m_stack.undoText()) : QStringLiteral("&Undo");
+}
+
+QString CProjectUndo::RedoText() const
+{
+    return m_stack.canRedo() ? QStringLiteral("&Redo %1").arg(m_stack.redoText()) : QStringLiteral("&Redo");
+}
+
+void CProjectUndo::MarkSaved()
+{
+    m_stack.setClean();
+    RememberFlags();
+}
+
+void CProjectUndo::Clear()
+{
+    // Clearing makes the empty history the clean state, which would clear the flags.
+    const bool messages = m_app.MessagesModified, tags = m_app.TagsModified, attributes = m_app.AttributesModified;
+    m_stack.clear();
+    m_app.MessagesModified = messages;
+    m_app.TagsModified = tags;
+    m_app.AttributesModified = attributes;
+    // With unsaved edits left, no state of the new history is the saved one.
+    if (m_app.AnyModified())
+        m_stack.resetClean();
+    RememberFlags();
+}
+
+// Each command sets the flag of what it changes; back at the saved state
+// nothing differs from the files.
+void CProjectUndo::OnCleanChanged(bool clean)
+{
+    if (clean)
+        m_app.MessagesModified = m_app.TagsModified = m_app.AttributesModified = false;
+}

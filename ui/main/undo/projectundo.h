@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QUndoStack>
+#include <memory>
+
+class CCorvelMarqueeApp;
+class QUndoCommand;
+
+// The edits of the open project that can be taken back, newest last. Where
+// the history comes back to the state last saved, the project's modified
+// flags come back to what they were then, so closing asks no question.
+class CProjectUndo final {
+public:
+    explicit CProjectUndo(CCorvelMarqueeApp& app);
+    CProjectUndo(const CProjectUndo&) = delete;
+    CProjectUndo& operator=(const CProjectUndo&) = delete;
+
+    // Does the command and keeps it for Undo. changeMade: the change was made
+    // before (its first redo does nothing), so the flags it set are its own.
+    void Push(std::unique_ptr<QUndoCommand> command, bool changeMade = false);
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return m_stack.canUndo(); }
+    bool CanRedo() const { return m_stack.canRedo(); }
+    // "Undo Delete 3 Messages"; just "Undo" when there is nothing to undo.
+    QString UndoText() const;
+    QString RedoText() const;
+    // The project was saved: this is the state the flags are clear in.
+    void MarkSaved();
+    // The project closed or another opened: nothing left to take back.
+    void Clear();
+    // The project was changed by an edit the history does not hold: no state
+    // of the history is the saved one any more.
+    void NoteUntrackedEdit();
+    QUndoStack& Stack() { return m_stack; }
+
+private:
+    void OnCleanChanged(bool clean);
+    // A flag set since the history last moved was set by an untracked edit.
+    void CheckUntrackedEdits();
+    void RememberFlags();
+
+    CCorvelMarqueeApp& m_app;
+    QUndoStack m_stack;
+    bool m_messagesFlag = false;
+    bool m_tagsFlag = false;
+    bool m_attributesFlag = false;
+};

@@ -1,0 +1,51 @@
+#include "ui/main/undo/tagdatabasecommand.h"
+
+#include "app/corvelmarqueeapp.h"
+#include "ui/marquee/onlineeditdialogs.h"
+
+CTagDatabaseCommand::CTagDatabaseCommand(CCorvelMarqueeApp& app, QWidget* parent, Side before,
+                                         std::vector<std::uint16_t> messageNumbers)
+    : QUndoCommand(QStringLiteral("Tag Database")),
+      m_app(app),
+      m_parent(parent),
+      m_away(std::move(before)),
+      m_numbers(std::move(messageNumbers))
+{
+}
+
+void CTagDatabaseCommand::redo()
+{
+    // The first redo is the OK already taken.
+    if (!m_done) {
+        m_done = true;
+        return;
+    }
+    Swap();
+}
+
+void CTagDatabaseCommand::Swap()
+{
+    if (m_away.tags) {
+        std::swap(m_app.Tags(), *m_away.tags);
+        m_app.TagsModified = true;
+    }
+    CProjectOptions& options = m_app.Options();
+    if (options.DefaultTagDataType() != m_away.firstDefault || options.SecondDefaultTagDataType() != m_away.secondDefault) {
+        const TAG_DATA_TYPE first = options.DefaultTagDataType();
+        const TAG_DATA_TYPE second = options.SecondDefaultTagDataType();
+        options.SetDefaultTagDataType(m_away.firstDefault);
+        options.SetSecondDefaultTagDataType(m_away.secondDefault);
+        m_away.firstDefault = first;
+        m_away.secondDefault = second;
+        m_app.AttributesModified = true;
+    }
+    if (!m_numbers.empty()) {
+        std::vector<CBZMsgList::PlacedMessage> taken = m_app.Messages().TakeByNumbers(m_numbers);
+        m_app.Messages().PutBack(std::move(m_away.messages));
+        m_away.messages = std::move(taken);
+        m_app.MessagesModified = true;
+    }
+    if (m_away.tags && m_app.GetEditMode() == EditMode::Online)
+        SendTagDatabaseOnline(m_app, m_parent);
+    m_app.RefreshViews(true);
+}

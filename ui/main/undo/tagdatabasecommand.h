@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QUndoCommand>
+#include <vector>
+
+#include "messages/bzmsglist.h"
+#include "tags/tagdatabase.h"
+
+class CCorvelMarqueeApp;
+class QWidget;
+
+// The tag database editor's OK: the tags, the default data types and the
+// message limits its data type changes adjusted, as one step. It keeps the
+// side the project is not on: the other database and those messages.
+class CTagDatabaseCommand final : public QUndoCommand {
+public:
+    struct Side {
+        std::optional<CTagDatabase> tags;  // none: the OK left the tags as they were
+        TAG_DATA_TYPE firstDefault = DISCRETE;
+        TAG_DATA_TYPE secondDefault = DISCRETE;
+        std::vector<CBZMsgList::PlacedMessage> messages;
+    };
+
+    // Made after the OK: before is the project as it was; messageNumbers the
+    // messages whose limits the OK may have adjusted.
+    CTagDatabaseCommand(CCorvelMarqueeApp& app, QWidget* parent, Side before, std::vector<std::uint16_t> messageNumbers);
+
+    void redo() override;
+    void undo() override { Swap(); }
+
+private:
+    void Swap();
+
+    CCorvelMarqueeApp& m_app;
+    QWidget* m_parent;
+    Side m_away;
+    std::vector<std::uint16_t> m_numbers;
+    bool m_done = false;
+};
