@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -123,6 +124,25 @@ TEST(WidgetUserInteraction, ThreeChoiceBoxAnswersYesNoOrCancelForItsOwnButtons)
         seen.captions.sort();
         EXPECT_EQ(seen.captions, QStringList({QStringLiteral("Discard"), QStringLiteral("Later"), QStringLiteral("Recover")}));
     }
+}
+
+// Right after start-up the main window is shown but not yet active; a box
+// must still belong to it, or a window manager may put it behind.
+TEST(WidgetUserInteraction, ABoxBelongsToTheMainWindowBeforeItIsActive)
+{
+    QMainWindow main;
+    main.setAttribute(Qt::WA_ShowWithoutActivating);
+    main.show();
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&parent] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        parent = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    CWidgetUserInteraction().ShowMessageBox(QStringLiteral("Recovered."), MessageBoxType::Ok);
+    EXPECT_EQ(parent, QApplication::activeWindow() ? QApplication::activeWindow() : &main);
+    EXPECT_NE(parent, nullptr);
 }
 
 // The save dialog starts in the current folder and adds the default extension;

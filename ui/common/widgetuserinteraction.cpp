@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -58,17 +59,32 @@ int ButtonCode(int pressed, unsigned type)
 
 }  // namespace
 
+// Right after the main window is shown it is not active yet; a box without a
+// parent then may end up behind it, where the user never sees the question.
+QWidget* DialogParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && qobject_cast<QMainWindow*>(window))
+            return window;
+    }
+    return nullptr;
+}
+
 int CWidgetUserInteraction::ShowMessageBox(const QString& text, unsigned type)
 {
     QMessageBox box(IconFor(type), QApplication::applicationDisplayName(), text, ButtonsFor(type),
-                    QApplication::activeWindow());
+                    DialogParent());
     return ButtonCode(box.exec(), type);
 }
 
 int CWidgetUserInteraction::ShowTwoChoiceBox(const QString& title, const QString& text, unsigned icon,
                                              const QString& okText, const QString& cancelText)
 {
-    QMessageBox box(IconFor(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(IconFor(icon), title, text, QMessageBox::NoButton, DialogParent());
     QPushButton* ok = box.addButton(okText, QMessageBox::AcceptRole);
     box.addButton(cancelText, QMessageBox::RejectRole);
     box.exec();
@@ -78,7 +94,7 @@ int CWidgetUserInteraction::ShowTwoChoiceBox(const QString& title, const QString
 int CWidgetUserInteraction::ShowThreeChoiceBox(const QString& title, const QString& text, unsigned icon,
                                                const QString& yesText, const QString& noText, const QString& cancelText)
 {
-    QMessageBox box(IconFor(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(IconFor(icon), title, text, QMessageBox::NoButton, DialogParent());
     QPushButton* yes = box.addButton(yesText, QMessageBox::YesRole);
     QPushButton* no = box.addButton(noText, QMessageBox::NoRole);
     box.addButton(cancelText, QMessageBox::RejectRole);
@@ -92,7 +108,7 @@ int CWidgetUserInteraction::ShowThreeChoiceBox(const QString& title, const QStri
 QString CWidgetUserInteraction::AskSaveFileName(const QString& title, const QString& filter,
                                                 const QString& defaultSuffix)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, QDir::currentPath(), filter);
+    QFileDialog dialog(DialogParent(), title, QDir::currentPath(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);

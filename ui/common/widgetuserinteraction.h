@@ -2,6 +2,12 @@
 
 #include "base/userinteraction.h"
 
+class QWidget;
+
+// The window a box or dialog belongs over: the open modal dialog, else the
+// active window, else the visible main window.
+QWidget* DialogParent();
+
 // Shows every message in a modal message box over the active window.
 class CWidgetUserInteraction final : public CUserInteraction {
 public:
