@@ -1,93 +1,115 @@
 #include "platform/odsreader.h"
 
-#include "platform/xmlchunkreader.h"
+#include <QStringList>
+#include <optional>
+
+#include "platform/xmlbytescanner.h"
 #include "platform/zipentrystream.h"
 
 namespace {
+
+using Token = CXmlByteScanner::Token;
 
 // Sheets end in rows and cells "repeated" up to the format's limits; only
 // repeats that carry text are spelled out, and those within these bounds.
 constexpr int kMaxColumns = 16384;
 constexpr int kMaxRepeatedRows = 1048576;
 
-int RepeatCount(const QXmlStreamAttributes& attributes, QLatin1StringView name, int limit)
+int RepeatCount(const CXmlByteScanner& xml, QByteArrayView name, int limit)
 {
     bool ok = false;
-    const int count = attributes.value(name).toInt(&ok);
+    const int count = xml.RawAttribute(name).toInt(&ok);
     return ok && count > 0 ? std::min(count, limit) : 1;
 }
 
-// The text of a <text:p> paragraph, with its coded spaces, tabs and breaks.
-QString ParagraphText(CXmlChunkReader& xml)
+// Skips the rest of the element just started; false on an error in it.
+bool SkipElement(CXmlByteScanner& xml)
+{
+    QString ignored;
+    return xml.ReadElementText(&ignored);
+}
+
+// The text of a <text:p> paragraph, with its coded spaces, tabs and breaks;
+// none on an error.
+std::optional<QString> ParagraphText(CXmlByteScanner& xml)
 {
     QString text;
     for (int depth = 1; depth > 0;) {
         switch (xml.Next()) {
-        case QXmlStreamReader::StartElement: {
+        case Token::StartElement:
+            if (xml.Name() == "annotation") {
+                if (!SkipElement(xml))  // a comment is not the cell's text
+                    return std::nullopt;
+                break;
+            }
             ++depth;
-            const QStringView name = xml.Xml().name();
-            if (name == QLatin1String("s"))
-                text += QString(RepeatCount(xml.Xml().attributes(), QLatin1String("text:c"), 1024), QLatin1Char(' '));
-            else if (name == QLatin1String("tab"))
+            if (xml.Name() == "s")
+                text += QString(RepeatCount(xml, "c", 1024), QLatin1Char(' '));
+            else if (xml.Name() == "tab")
                 text += QLatin1Char('\t');
-            else if (name == QLatin1String("line-break"))
+            else if (xml.Name() == "line-break")
                 text += QLatin1Char('\n');
-            else if (name == QLatin1String("annotation"))
-                xml.ElementText(), --depth;  // a comment is not the cell's text
             break;
-        }
-        case QXmlStreamReader::EndElement:
+        case Token::EndElement:
             --depth;
             break;
-        case QXmlStreamReader::Characters:
-            text += xml.Xml().text();
+        case Token::Text:
+            text += xml.Text();
             break;
-        case QXmlStreamReader::Invalid:
-            return text;
-        default:
-            break;
+        case Token::End:
+        case Token::Error:
+            return std::nullopt;
         }
     }
     return text;
 }
 
+// What a cell's start tag says of its value.
+struct CellValue {
+    QByteArray type;
+    QByteArray number;
+    QByteArray truth;
+};
+
 // A cell's shown text: its value for numbers and truth values (as typed, not
-// as formatted), its paragraphs for everything else.
-QString CellText(CXmlChunkReader& xml, const QXmlStreamAttributes& attributes)
+// as formatted), its paragraphs for everything else; none on an error.
+std::optional<QString> CellText(CXmlByteScanner& xml, const CellValue& value)
 {
-    const QStringView type = attributes.value(QLatin1String("office:value-type"));
     QString paragraphs;
     for (int depth = 1; depth > 0;) {
         switch (xml.Next()) {
-        case QXmlStreamReader::StartElement:
-            if (xml.Xml().name() == QLatin1String("annotation")) {
-                xml.ElementText();  // a comment is not the cell's text
-            } else if (xml.Xml().name() == QLatin1String("p")) {
+        case Token::StartElement:
+            if (xml.Name() == "annotation") {
+                if (!SkipElement(xml))
+                    return std::nullopt;
+            } else if (xml.Name() == "p") {
+                const std::optional<QString> paragraph = ParagraphText(xml);
+                if (!paragraph)
+                    return std::nullopt;
                 if (!paragraphs.isEmpty())
                     paragraphs += QLatin1Char('\n');
-                paragraphs += ParagraphText(xml);
+                paragraphs += *paragraph;
             } else {
                 ++depth;
             }
             break;
-        case QXmlStreamReader::EndElement:
+        case Token::EndElement:
             --depth;
             break;
-        case QXmlStreamReader::Invalid:
-            depth = 0;
+        case Token::Text:
             break;
-        default:
-            break;
+        case Token::End:
+        case Token::Error:
+            return std::nullopt;
         }
     }
-    if (type == QLatin1String("float") || type == QLatin1String("percentage") || type == QLatin1String("currency")) {
+    if (value.type == "float" || value.type == "percentage" || value.type == "currency") {
         bool ok = false;
-        const double value = attributes.value(QLatin1String("office:value")).toDouble(&ok);
+        const double number = value.number.toDouble(&ok);
         if (ok)
-            return QString::number(value, 'g', 15);
-    } else if (type == QLatin1String("boolean")) {
-        return attributes.value(QLatin1String("office:boolean-value")) == QLatin1String("true") ? QStringLiteral("TRUE")
-                                                                                                 : QStringLiteral("FALSE");
+            return QString::number(number, 'g', 15);
+    } else if (value.type == "boolean") {
+        return value.truth == "true" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     }
     return paragraphs;
 }
@@ -96,54 +118,59 @@ QString CellText(CXmlChunkReader& xml, const QXmlStreamAttributes& attributes)
 
 SpreadsheetReadStatus COdsReader::ReadFirstSheet(const SpreadsheetRowSink& sink)
 {
-    CXmlChunkReader xml(m_archive);
-    if (!xml.Open(QStringLiteral("content.xml")))
+    if (!m_archive.OpenEntry(QStringLiteral("content.xml")))
         return SpreadsheetReadStatus::Damaged;
+    CXmlByteScanner xml([this] { return m_archive.ReadChunk(); });
     bool inTable = false;
     int rowNumber = 0;
     int rowRepeats = 1;
     int column = 0;
     QStringList cells;
-    for (QXmlStreamReader::TokenType token = xml.Next(); token != QXmlStreamReader::Invalid; token = xml.Next()) {
-        if (token == QXmlStreamReader::EndDocument)
-            return SpreadsheetReadStatus::Read;
-        const QStringView name = xml.Xml().name();
-        if (token == QXmlStreamReader::StartElement) {
-            const QXmlStreamAttributes attributes = xml.Xml().attributes();
-            if (name == QLatin1String("table")) {
+    for (;;) {
+        const Token token = xml.Next();
+        if (token == Token::End)
+            return m_archive.Failed() ? SpreadsheetReadStatus::Damaged : SpreadsheetReadStatus::Read;
+        if (token == Token::Error)
+            return SpreadsheetReadStatus::Damaged;
+        const QByteArrayView name = xml.Name();
+        if (token == Token::StartElement) {
+            if (name == "table") {
                 inTable = true;
-            } else if (inTable && name == QLatin1String("table-row")) {
-                rowRepeats = RepeatCount(attributes, QLatin1String("table:number-rows-repeated"), kMaxRepeatedRows);
+            } else if (inTable && name == "table-row") {
+                rowRepeats = RepeatCount(xml, "number-rows-repeated", kMaxRepeatedRows);
                 cells.clear();
                 column = 0;
-            } else if (inTable && (name == QLatin1String("table-cell") || name == QLatin1String("covered-table-cell"))) {
-                const int repeats = RepeatCount(attributes, QLatin1String("table:number-columns-repeated"), kMaxColumns);
-                const QString text = CellText(xml, attributes);
-                if (!text.isEmpty()) {
+            } else if (inTable && (name == "table-cell" || name == "covered-table-cell")) {
+                const int repeats = RepeatCount(xml, "number-columns-repeated", kMaxColumns);
+                const CellValue value{xml.RawAttribute("value-type").toByteArray(),
+                                      xml.RawAttribute("value").toByteArray(),
+                                      xml.RawAttribute("boolean-value").toByteArray()};
+                const std::optional<QString> text = CellText(xml, value);
+                if (!text)
+                    return SpreadsheetReadStatus::Damaged;
+                if (!text->isEmpty()) {
                     if (column + repeats > kMaxColumns)
                         return SpreadsheetReadStatus::Damaged;
                     while (cells.size() < column)
                         cells.append(QString());
                     for (int i = 0; i < repeats; ++i)
-                        cells.append(text);
+                        cells.append(*text);
                 }
                 column = std::min(column + repeats, kMaxColumns);
             }
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (name == QLatin1String("table")) {
+        } else if (token == Token::EndElement) {
+            if (name == "table")
                 return SpreadsheetReadStatus::Read;  // the first table only
-            } else if (inTable && name == QLatin1String("table-row")) {
+            if (inTable && name == "table-row") {
+                if (cells.isEmpty()) {
+                    rowNumber += rowRepeats;
+                    continue;
+                }
                 for (int i = 0; i < rowRepeats; ++i) {
-                    ++rowNumber;
-                    if (!cells.isEmpty() && !sink(rowNumber, cells))
+                    if (!sink(++rowNumber, cells))
                         return SpreadsheetReadStatus::Read;
-                    if (cells.isEmpty()) {
-                        rowNumber += rowRepeats - 1 - i;
-                        break;
-                    }
                 }
             }
         }
     }
-    return xml.Failed() ? SpreadsheetReadStatus::Damaged : SpreadsheetReadStatus::Read;
 }

@@ -3,7 +3,6 @@
 #include "platform/spreadsheetreader.h"
 
 class CZipEntryStream;
-class CXmlChunkReader;
 
 // Reads the first table of an OpenDocument spreadsheet (.ods).
 class COdsReader final {

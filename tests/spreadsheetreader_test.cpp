@@ -145,6 +145,11 @@ TEST_F(SpreadsheetReaderTest, RefusesWhatIsNotAWholeSpreadsheet)
         parts[QString::fromLatin1(entry)] = std::move(bytes);
         return parts;
     };
+    const auto without = [&good](const char* entry) {
+        auto parts = good;
+        parts.erase(QString::fromLatin1(entry));
+        return parts;
+    };
     const struct {
         const char* what;
         std::map<QString, QByteArray> parts;
@@ -158,14 +163,11 @@ TEST_F(SpreadsheetReaderTest, RefusesWhatIsNotAWholeSpreadsheet)
          SpreadsheetReadStatus::Damaged},
         {"column beyond the format", with("xl/worksheets/sheet1.xml", R"(<worksheet><sheetData><row r="1"><c r="ZZZZ1"><v>1</v></c></row></sheetData></worksheet>)"),
          SpreadsheetReadStatus::Damaged},
-        {"sheet part missing", with("xl/worksheets/sheet1.xml", {}), SpreadsheetReadStatus::Damaged},
+        {"sheet part missing", without("xl/worksheets/sheet1.xml"), SpreadsheetReadStatus::Damaged},
         {"not a workbook at all", {{QStringLiteral("readme.txt"), "hello"}}, SpreadsheetReadStatus::NotSpreadsheet},
     };
     for (const auto& c : cases) {
-        auto parts = c.parts;
-        if (parts.count(QStringLiteral("xl/worksheets/sheet1.xml")) && parts[QStringLiteral("xl/worksheets/sheet1.xml")].isNull())
-            parts.erase(QStringLiteral("xl/worksheets/sheet1.xml"));
-        WriteArchive(path, parts);
+        WriteArchive(path, c.parts);
         SpreadsheetReadStatus status;
         ReadAll(path, &status);
         EXPECT_EQ(status, c.expected) << c.what;
