@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kFrameMs = 33;  // 30 frames a second
 constexpr int kPanelMinimumWidth = 240;
+constexpr qint64 kValueRefreshMs = 500;
 
 }  // namespace
 
@@ -104,12 +105,13 @@ CSignWindow::CSignWindow(CVirtualSign& sign, QWidget* parent) : QWidget(parent),
 void CSignWindow::Tick()
 {
     const qint64 now = m_clock.elapsed();
+    // Values are shown twice a second, even when a frame comes late; a new program's tags at once.
+    const bool newHalfSecond = now / kValueRefreshMs != m_lastMs / kValueRefreshMs;
     const int rowsBefore = int(m_sign.Program().tags.entries.size());
     m_sign.Advance(now - m_lastMs);
     m_lastMs = now;
     m_face->Repaint();
-    // Values are shown twice a second; a new program's tags at once.
-    if (rowsBefore != int(m_sign.Program().tags.entries.size()) || now / 500 != (now - kFrameMs) / 500)
+    if (rowsBefore != int(m_sign.Program().tags.entries.size()) || newHalfSecond)
         m_model->Refresh();
 }
 
