@@ -1,13 +1,11 @@
 #include "comm/ethernetsetup.h"
 
-#include <QThread>
 #include <algorithm>
 
 #include "app/corvelmarqueeapp.h"
 #include "base/messageids.h"
 #include "base/showmessage.h"
 #include "comm/comminterface.h"
-#include "platform/textprogressctrl.h"
 
 namespace {
 
@@ -23,10 +21,7 @@ bool IsZero(const Ipv4& address)
 }  // namespace
 
 CEthernetSetup::CEthernetSetup(CCorvelMarqueeApp& app, CCommInterface& comm, CTextProgressCtrl* progress)
-    : m_app(app), m_comm(comm), m_progress(progress), m_secondWait([] {
-          QThread::sleep(1);
-          CTextProgressCtrl::LetCallerEventsRun();
-      })
+    : m_app(app), m_comm(comm), m_progress(progress), m_secondWait(WaitOneSecondLettingEventsRun)
 {
 }
 
@@ -53,15 +48,7 @@ std::optional<EthernetDetails> CEthernetSetup::ReadAddresses()
 void CEthernetSetup::WaitForChange()
 {
     Status(QStringLiteral("Changing Ethernet Settings..."));
-    if (m_progress) {
-        m_progress->SetRange(0, kChangeSeconds);
-        m_progress->SetPos(0);
-    }
-    for (int second = 1; second <= kChangeSeconds; ++second) {
-        m_secondWait();
-        if (m_progress)
-            m_progress->SetPos(second);
-    }
+    CountDownSeconds(kChangeSeconds, m_secondWait, m_progress);
 }
 
 bool CEthernetSetup::Change(bool dhcp, const Ipv4& ip, const Ipv4& mask, const Ipv4& gateway)

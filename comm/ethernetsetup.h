@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "comm/ethernetdetails.h"
+#include "comm/secondcountdown.h"
 
 class CCommInterface;
 class CCorvelMarqueeApp;
@@ -15,8 +16,6 @@ class CTextProgressCtrl;
 class CEthernetSetup {
 public:
     using StatusSink = std::function<void(const QString&)>;
-    // One second of the marquee's restart of its network.
-    using SecondWait = std::function<void()>;
     static constexpr int kChangeSeconds = 15;
 
     CEthernetSetup(CCorvelMarqueeApp& app, CCommInterface& comm, CTextProgressCtrl* progress = nullptr);

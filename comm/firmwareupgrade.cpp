@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
 
 #include "app/corvelmarqueeapp.h"
 #include "base/messageids.h"
@@ -32,10 +31,7 @@ std::optional<QString> FirmwareFileRevision(const QString& path)
 }
 
 CFirmwareUpgrade::CFirmwareUpgrade(CCorvelMarqueeApp& app, CCommInterface& comm, CTextProgressCtrl* progress)
-    : m_app(app), m_comm(comm), m_progress(progress), m_secondWait([] {
-          QThread::sleep(1);
-          CTextProgressCtrl::LetCallerEventsRun();
-      })
+    : m_app(app), m_comm(comm), m_progress(progress), m_secondWait(WaitOneSecondLettingEventsRun)
 {
 }
 
@@ -113,15 +109,7 @@ void CFirmwareUpgrade::Finalize()
     if (m_app.GetCommMode() == CommMode::Serial)
         ShowMessage(IDS_EXIT_SETUP_MODE, MessageBoxType::Ok | MessageBoxType::IconInformation);
     Status(QStringLiteral("Finalizing firmware upgrade..."));
-    if (m_progress) {
-        m_progress->SetRange(0, kFinalizingSeconds);
-        m_progress->SetPos(0);
-    }
-    for (int second = 1; second <= kFinalizingSeconds; ++second) {
-        m_secondWait();
-        if (m_progress)
-            m_progress->SetPos(second);
-    }
+    CountDownSeconds(kFinalizingSeconds, m_secondWait, m_progress);
 }
 
 bool CFirmwareUpgrade::Run(const QString& file)

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "comm/marqueeinfo.h"
+#include "comm/secondcountdown.h"
 
 class CCommInterface;
 class CCorvelMarqueeApp;
@@ -21,8 +22,6 @@ std::optional<QString> FirmwareFileRevision(const QString& path);
 class CFirmwareUpgrade {
 public:
     using StatusSink = std::function<void(const QString&)>;
-    // One second of the Quorra family's finalizing.
-    using SecondWait = std::function<void()>;
     static constexpr int kFinalizingSeconds = 50;
     // Over the QZEther card the boot software must be at least this revision.
     static constexpr char kLowestQZEtherBootLetter = 'D';

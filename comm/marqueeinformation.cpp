@@ -27,9 +27,6 @@ PlcNames LookUpPlc(CCorvelMarqueeApp& app, const std::array<quint8, 2>& id)
     return {};
 }
 
-}  // namespace
-
-namespace {
 EthernetIdentity IdentityOf(const std::optional<EthernetDetails>& details, bool withMode)
 {
     EthernetIdentity identity;
@@ -43,6 +40,7 @@ EthernetIdentity IdentityOf(const std::optional<EthernetDetails>& details, bool 
     identity.gateway = EthernetDetails::AddressText(details->gateway);
     return identity;
 }
+
 }  // namespace
 
 EthernetIdentity EthernetIdentity::FromIdentification(const QByteArray& reply)

@@ -7,26 +7,10 @@
 
 int WireValueWidth(TAG_DATA_TYPE type)
 {
-    switch (type) {
-    case DISCRETE:
-    case SIGNED_INT_8:
-    case UNSIGNED_INT_8:
-    case BCD_INT_8:
-        return 1;
-    case SIGNED_INT_16:
-    case UNSIGNED_INT_16:
-    case BCD_INT_16:
-        return 2;
-    case SIGNED_INT_32:
-    case UNSIGNED_INT_32:
-    case BCD_INT_32:
-    case FLOATING_PT_32:
-        return 4;
-    case NOTHING:
-    case ASCII_STRING:
-        break;
-    }
-    return 0;
+    // Values travel as wide as the tag file stores them; strings and no type carry none.
+    if (type == NOTHING || type == ASCII_STRING)
+        return 0;
+    return CValueTypeUtilities::FileValueBytesOf(type);
 }
 
 MonitoredTag MonitoredTag::Of(const CTagList& tag)

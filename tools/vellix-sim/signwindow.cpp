@@ -8,8 +8,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "tools/vellix-sim/signtagmodel.h"
 #include "tools/vellix-sim/virtualsign.h"
@@ -18,6 +22,23 @@ namespace {
 
 constexpr int kFrameMs = 33;  // 30 frames a second
 constexpr int kPanelMinimumWidth = 240;
+constexpr qint64 kValueRefreshMs = 500;
+// Room left on the screen beside the face for the window's margins and frame.
+constexpr int kScreenMargin = 80;
+
+// A sign wider or taller than the screen allows scrolls in its view, so that
+// the tag panel stays on the screen beside it.
+QSize FaceViewSize(const QSize& face, const QScrollArea& view)
+{
+    const QScreen* screen = view.screen();
+    if (screen == nullptr)
+        return face;
+    const QRect available = screen->availableGeometry();
+    const int width = std::min(face.width(), available.width() - kPanelMinimumWidth - kScreenMargin);
+    const int height = std::min(face.height(), available.height() - kScreenMargin);
+    const int scrollBar = width < face.width() ? view.horizontalScrollBar()->sizeHint().height() : 0;
+    return {width, height + scrollBar};
+}
 
 }  // namespace
 
@@ -83,8 +104,13 @@ CSignWindow::CSignWindow(CVirtualSign& sign, QWidget* parent) : QWidget(parent),
     panel->addWidget(set, 0, Qt::AlignRight);
     panel->addWidget(m_status);
 
+    auto* faceView = new QScrollArea(this);
+    faceView->setFrameShape(QFrame::NoFrame);
+    faceView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    faceView->setWidget(m_face);
+    faceView->setMinimumSize(FaceViewSize(m_face->sizeHint(), *faceView));
     auto* faceColumn = new QVBoxLayout;
-    faceColumn->addWidget(m_face);
+    faceColumn->addWidget(faceView);
     faceColumn->addStretch(1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(faceColumn);
@@ -104,12 +130,13 @@ CSignWindow::CSignWindow(CVirtualSign& sign, QWidget* parent) : QWidget(parent),
 void CSignWindow::Tick()
 {
     const qint64 now = m_clock.elapsed();
+    // Values are shown twice a second, even when a frame comes late; a new program's tags at once.
+    const bool newHalfSecond = now / kValueRefreshMs != m_lastMs / kValueRefreshMs;
     const int rowsBefore = int(m_sign.Program().tags.entries.size());
     m_sign.Advance(now - m_lastMs);
     m_lastMs = now;
     m_face->Repaint();
-    // Values are shown twice a second; a new program's tags at once.
-    if (rowsBefore != int(m_sign.Program().tags.entries.size()) || now / 500 != (now - kFrameMs) / 500)
+    if (rowsBefore != int(m_sign.Program().tags.entries.size()) || newHalfSecond)
         m_model->Refresh();
 }
 

@@ -9,7 +9,6 @@
 #include "app/corvelmarqueeapp.h"
 #include "comm/clockrecord.h"
 #include "comm/comminterface.h"
-#include "comm/connectionsettings.h"
 #include "comm/marqueeinfo.h"
 #include "marqueeconnection.h"
 #include "marqueeeditcommand.h"
@@ -99,13 +98,8 @@ int RunMarqueeCommand(CCorvelMarqueeApp& app, const QStringList& given, const QS
     if ((!edit && arguments.size() != (transfer ? 2 : 1)) || connections.isEmpty() || (connections.size() > 1 && !several) ||
         (verify && !several))
         return Usage();
-    if (!group.isEmpty() || !unit.isEmpty()) {
-        const std::optional<std::uint16_t> address =
-            connectionsettings::GroupAndUnit(group.isEmpty() ? 1 : group.toInt(), unit.isEmpty() ? 1 : unit.toInt());
-        if (!address)
-            return 2;
-        app.SetGroupAndUnit(*address);
-    }
+    if (!UseGroupAndUnit(app, group, unit))
+        return 2;
     if (transfer) {
         TransferRequest request{arguments[1], connections, verify, globalFlags, {}};
         if (!group.isEmpty())

@@ -4,6 +4,7 @@
 
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
+#include "comm/connectionsettings.h"
 
 namespace {
 constexpr uint kHighestPort = 65535;
@@ -42,4 +43,16 @@ bool UseConnection(CCorvelMarqueeApp& app, const QString& connection)
         return true;
     }
     return false;
+}
+
+bool UseGroupAndUnit(CCorvelMarqueeApp& app, const QString& group, const QString& unit)
+{
+    if (group.isEmpty() && unit.isEmpty())
+        return true;
+    const std::optional<std::uint16_t> address =
+        connectionsettings::GroupAndUnit(group.isEmpty() ? 1 : group.toInt(), unit.isEmpty() ? 1 : unit.toInt());
+    if (!address)
+        return false;
+    app.SetGroupAndUnit(*address);
+    return true;
 }

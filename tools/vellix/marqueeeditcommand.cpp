@@ -10,7 +10,7 @@
 #include "messages/bzmsg.h"
 #include "messages/bzmsglist.h"
 #include "consoleprogress.h"
-#include "consoleuserinteraction.h"
+#include "progressroom.h"
 
 namespace {
 
@@ -27,27 +27,6 @@ std::optional<quint16> MessageNumber(const QString& text, bool powerUp)
     return quint16(number);
 }
 
-// While it lives, a box the tool prints takes the progress line off first.
-class ProgressLineGuard {
-public:
-    ProgressLineGuard(CCorvelMarqueeApp& app, CConsoleProgress& progress)
-        : m_console(dynamic_cast<CConsoleUserInteraction*>(&app.UserInteraction()))
-    {
-        if (m_console)
-            m_console->SetBeforeShowing([&progress] { progress.ClearLine(); });
-    }
-    ~ProgressLineGuard()
-    {
-        if (m_console)
-            m_console->SetBeforeShowing({});
-    }
-    ProgressLineGuard(const ProgressLineGuard&) = delete;
-    ProgressLineGuard& operator=(const ProgressLineGuard&) = delete;
-
-private:
-    CConsoleUserInteraction* m_console;
-};
-
 int SendMessage(CCorvelMarqueeApp& app, const QString& file, quint16 number, bool powerUp)
 {
     const QString projectFile = QFileInfo(file).absoluteFilePath();
@@ -63,7 +42,7 @@ int SendMessage(CCorvelMarqueeApp& app, const QString& file, quint16 number, boo
     } else {
         CCommInterface comm;
         CConsoleProgress progress;
-        const ProgressLineGuard room(app, progress);
+        const CProgressRoom room(app, progress);
         comm.SetProgress(&progress);
         COnlineEdit edit(app, comm);
         edit.SetStatusSink([&progress](const QString& text) { progress.Say(text); });
@@ -84,7 +63,7 @@ int DeleteMessage(CCorvelMarqueeApp& app, quint16 number, bool powerUp)
 {
     CCommInterface comm;
     CConsoleProgress progress;
-    const ProgressLineGuard room(app, progress);
+    const CProgressRoom room(app, progress);
     comm.SetProgress(&progress);
     COnlineEdit edit(app, comm);
     edit.SetStatusSink([&progress](const QString& text) { progress.Say(text); });

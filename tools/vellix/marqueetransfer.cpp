@@ -19,31 +19,10 @@
 #include "comm/projectwriter.h"
 #include "tools/common/signalwatcher.h"
 #include "consoleprogress.h"
-#include "consoleuserinteraction.h"
 #include "marqueeconnection.h"
+#include "progressroom.h"
 
 namespace {
-
-// While it lives, the boxes the tool prints take the progress bar off its line first.
-class ProgressRoom {
-public:
-    ProgressRoom(CCorvelMarqueeApp& app, CConsoleProgress& progress)
-        : m_console(dynamic_cast<CConsoleUserInteraction*>(&app.UserInteraction()))
-    {
-        if (m_console)
-            m_console->SetBeforeShowing([&progress] { progress.ClearLine(); });
-    }
-    ~ProgressRoom()
-    {
-        if (m_console)
-            m_console->SetBeforeShowing({});
-    }
-    ProgressRoom(const ProgressRoom&) = delete;
-    ProgressRoom& operator=(const ProgressRoom&) = delete;
-
-private:
-    CConsoleUserInteraction* m_console;
-};
 
 struct Outcome {
     QString connection;
@@ -101,7 +80,7 @@ int WriteOne(CCorvelMarqueeApp& app, const TransferRequest& request)
     clock.start();
     CCommInterface comm;
     CConsoleProgress progress;
-    const ProgressRoom room(app, progress);
+    const CProgressRoom room(app, progress);
     CProjectWriter writer(app, comm, &progress);
     writer.SetStatusSink([&progress](const QString& text) { progress.Say(text); });
     // Ctrl-C is the Abort button: refused while a step must not be cut short.
@@ -274,7 +253,7 @@ int RunMarqueeRead(CCorvelMarqueeApp& app, const TransferRequest& request)
     const QString target = QFileInfo(request.file).absoluteFilePath();
     CCommInterface comm;
     CConsoleProgress progress;
-    const ProgressRoom room(app, progress);
+    const CProgressRoom room(app, progress);
     CProjectReader reader(app, comm, &progress);
     reader.SetStatusSink([&progress](const QString& text) { progress.Say(text); });
     const CSignalWatcher interrupt([&reader, &progress] {

@@ -12,7 +12,6 @@
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
 #include "comm/comminterface.h"
-#include "comm/connectionsettings.h"
 #include "comm/ethernetsetup.h"
 #include "comm/firmwareupgrade.h"
 #include "comm/groupunitchange.h"
@@ -379,13 +378,8 @@ std::optional<int> RunOnlineMarqueeCommand(CCorvelMarqueeApp& app, const QString
         return std::nullopt;
     if (connection.isEmpty())
         return Usage();
-    if (!group.isEmpty() || !unit.isEmpty()) {
-        const std::optional<std::uint16_t> address =
-            connectionsettings::GroupAndUnit(group.isEmpty() ? 1 : group.toInt(), unit.isEmpty() ? 1 : unit.toInt());
-        if (!address)
-            return 2;
-        app.SetGroupAndUnit(*address);
-    }
+    if (!UseGroupAndUnit(app, group, unit))
+        return 2;
     if (!UseConnection(app, connection)) {
         std::fprintf(stderr, "vellix: %s is not a connection\n", qPrintable(connection));
         return 2;
