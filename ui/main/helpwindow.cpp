@@ -130,7 +130,7 @@ CHelpWindow::CHelpWindow(QWidget* parent)
     split->addWidget(m_side);
     split->addWidget(m_browser);
     split->setStretchFactor(1, 1);
-    split->setSizes({300, 640});
+    split->setSizes({360, 620});
     layout->addWidget(split, 1);
 
     m_browser->setOpenExternalLinks(true);
