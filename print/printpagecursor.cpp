@@ -87,5 +87,4 @@ void CPrintPageCursor::DrawFooter()
     m_painter.setPen(red);
     m_painter.drawLine(QPointF(m_left + Units(kRedLineIndent), lineY), QPointF(m_right, lineY));
     m_painter.setPen(Qt::black);
-    ++m_pagesEnded;
 }

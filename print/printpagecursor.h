@@ -41,8 +41,6 @@ public:
     const QFont& BodyFont() const { return m_bodyFont; }
     const QFont& BoldFont() const { return m_boldFont; }
     const QFont& TitleFont() const { return m_titleFont; }
-    int PageNumber() const { return m_pageNumber; }
-    int PagesEnded() const { return m_pagesEnded; }
 
 private:
     void DrawHeader();
@@ -64,5 +62,4 @@ private:
     double m_footerTop = 0;
     double m_y = 0;
     int m_pageNumber = 1;
-    int m_pagesEnded = 0;
 };

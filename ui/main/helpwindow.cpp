@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -131,7 +130,7 @@ CHelpWindow::CHelpWindow(QWidget* parent)
     split->addWidget(m_side);
     split->addWidget(m_browser);
     split->setStretchFactor(1, 1);
-    split->setSizes({300, 640});
+    split->setSizes({360, 620});
     layout->addWidget(split, 1);
 
     m_browser->setOpenExternalLinks(true);
@@ -234,14 +233,13 @@ std::vector<CHelpWindow::ContentsEntry> CHelpWindow::Search(const QString& words
         const QUrl page = WithoutFragment(entry.url);
         if (!seen.insert(page.toString()).second)
             continue;
-        const QString html = ReadPage(page);
-        const QString text = PlainText(html);
+        QTextDocument document;
+        document.setHtml(ReadPage(page));
+        const QString text = document.toPlainText();
         const bool all = std::all_of(wanted.cbegin(), wanted.cend(),
                                      [&text](const QString& word) { return text.contains(word, Qt::CaseInsensitive); });
         if (!all)
             continue;
-        QTextDocument document;
-        document.setHtml(html);
         const QString title = document.metaInformation(QTextDocument::DocumentTitle);
         found.push_back({entry.section, title.isEmpty() ? entry.title : title, page});
     }

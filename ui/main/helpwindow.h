@@ -37,10 +37,6 @@ public:
     void ShowSearchResults(const QString& words);
     void Open(const QUrl& url);
 
-    QTextBrowser* Browser() const { return m_browser; }
-    QTreeView* ContentsView() const { return m_contentsView; }
-    QListView* ResultsView() const { return m_resultsView; }
-
 private:
     void LoadContents(const QString& helpFile);
 

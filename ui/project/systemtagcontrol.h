@@ -43,7 +43,6 @@ public:
     void SelectTag(std::uint32_t tagIndex);
     std::uint32_t SelectedTag() const;
     QComboBox* List() const { return m_list; }
-    QPushButton* AddButton() const { return m_add; }
     void AddNewTag();
 
 signals:
