@@ -9,20 +9,6 @@
 #include "ui/common/textprogressbar.h"
 #include "ui/tags/tagimportreportdlg.h"
 
-namespace {
-
-int MapPlc(CCorvelMarqueeApp& app)
-{
-    for (int plc : {1, 2}) {
-        const PLC_DLL_LIST* driver = app.PlcDrivers().Driver(plc);
-        if (driver != nullptr && driver->TakesThinkNDoMap())
-            return plc;
-    }
-    return 1;
-}
-
-}  // namespace
-
 bool BuildTagsFromThinkNDoMap(CCorvelMarqueeApp& app, const QString& mapFile, QWidget* parent)
 {
     CTagDatabase copy = app.Tags();
@@ -37,7 +23,7 @@ bool BuildTagsFromThinkNDoMap(CCorvelMarqueeApp& app, const QString& mapFile, QW
         layout->addWidget(bar);
         window.setMinimumWidth(window.fontMetrics().averageCharWidth() * 60);
         window.show();
-        result = CThinkNDoMapImport(copy, validator, MapPlc(app), bar).ImportFile(mapFile);
+        result = CThinkNDoMapImport(copy, validator, ThinkNDoMapPlc(app.PlcDrivers()), bar).ImportFile(mapFile);
     }
     if (!result.read)
         return false;
