@@ -6,13 +6,6 @@
 #include "tags/opratoprand.h"
 #include "tags/tagdatabase.h"
 
-namespace {
-
-// The compiler's store into the write tag; it has no text of its own.
-constexpr std::uint16_t kStoreToken = 25;
-
-}  // namespace
-
 QString CompiledExpressionTokens(const QByteArray& compiled, const CTagDatabase& tags)
 {
     std::vector<std::uint16_t> words;
@@ -38,7 +31,7 @@ QString CompiledExpressionTokens(const QByteArray& compiled, const CTagDatabase&
             tokens.append(QString::number(std::uint32_t(words[i + 1]) << 16 | words[i + 2]));
         } else if (code == TOKEN_END) {
             tokens.append(QStringLiteral("END"));
-        } else if (code == kStoreToken) {
+        } else if (code == TOKEN_STORE) {
             tokens.append(QStringLiteral("STORE"));
         } else {
             tokens.append(TokenText(code));

@@ -3,22 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "tags/taglistcolumn.h"
+
 class CTagDatabase;
 class CTagList;
 class CTextProgressCtrl;
-
-// The eight columns of an exported tag list, in order.
-enum class TagListColumn {
-    Name,
-    DataType,
-    AddressOrExpression,
-    NumberOfCharacters,
-    InitialValue,
-    Retentive,
-    TagType,
-    WriteTag,
-};
-inline constexpr int kTagListColumnCount = 8;
 
 // "TAG NAME", "TAG DATATYPE", ... as the header row holds them.
 QStringList TagListHeader();

@@ -24,7 +24,7 @@ struct Refusal {
     QString reason;
 };
 
-QString Cell(const QStringList& cells, const TagImportMapping& mapping, TagImportField field)
+QString Cell(const QStringList& cells, const TagImportMapping& mapping, TagListColumn field)
 {
     const int column = mapping.Column(field);
     return column < 0 ? QString() : cells.value(column);
@@ -71,17 +71,17 @@ QString WriteTagName(const QString& cell)
 
 }  // namespace
 
-QString TagImportFieldName(TagImportField field)
+QString TagImportFieldName(TagListColumn field)
 {
     switch (field) {
-    case TagImportField::Name: return QStringLiteral("Tag Name");
-    case TagImportField::DataType: return QStringLiteral("Data Type");
-    case TagImportField::AddressOrExpression: return QStringLiteral("Address/Expression");
-    case TagImportField::NumberOfCharacters: return QStringLiteral("No. of characters");
-    case TagImportField::InitialValue: return QStringLiteral("Initial Value");
-    case TagImportField::Retentive: return QStringLiteral("Retentive");
-    case TagImportField::TagType: return QStringLiteral("PLC/Internal/Expression");
-    case TagImportField::WriteTag: return QStringLiteral("Write Tag");
+    case TagListColumn::Name: return QStringLiteral("Tag Name");
+    case TagListColumn::DataType: return QStringLiteral("Data Type");
+    case TagListColumn::AddressOrExpression: return QStringLiteral("Address/Expression");
+    case TagListColumn::NumberOfCharacters: return QStringLiteral("No. of characters");
+    case TagListColumn::InitialValue: return QStringLiteral("Initial Value");
+    case TagListColumn::Retentive: return QStringLiteral("Retentive");
+    case TagListColumn::TagType: return QStringLiteral("PLC/Internal/Expression");
+    case TagListColumn::WriteTag: return QStringLiteral("Write Tag");
     }
     return {};
 }
@@ -91,8 +91,8 @@ TagImportMapping TagImportMapping::FromHeader(const QStringList& header)
     TagImportMapping mapping;
     const QStringList exported = TagListHeader();
     bool any = false;
-    for (int field = 0; field < kTagImportFieldCount; ++field) {
-        const QString titles[] = {exported.value(field), TagImportFieldName(TagImportField(field))};
+    for (int field = 0; field < kTagListColumnCount; ++field) {
+        const QString titles[] = {exported.value(field), TagImportFieldName(TagListColumn(field))};
         for (int column = 0; column < header.size() && mapping.columns[std::size_t(field)] < 0; ++column) {
             for (const QString& title : titles) {
                 if (header[column].trimmed().compare(title, Qt::CaseInsensitive) == 0) {
@@ -104,7 +104,7 @@ TagImportMapping TagImportMapping::FromHeader(const QStringList& header)
         }
     }
     if (!any) {
-        for (int field = 0; field < kTagImportFieldCount; ++field)
+        for (int field = 0; field < kTagListColumnCount; ++field)
             mapping.columns[std::size_t(field)] = field < header.size() ? field : -1;
         mapping.firstRowIsHeader = false;
     }
@@ -149,7 +149,7 @@ std::optional<TagTable> ReadTagTable(const QString& path)
 QString CTagListImport::CheckRow(const QStringList& cells, const TagImportMapping& mapping, CTagList& tag)
 {
     tag = CTagList();
-    tag.name = Cell(cells, mapping, TagImportField::Name).trimmed();
+    tag.name = Cell(cells, mapping, TagListColumn::Name).trimmed();
     if (tag.name.isEmpty())
         return MessageText(IDS_ERR_T03_TAG_NAME_EMPTY);
     if (tag.name.size() > kMaxTagNameLength)
@@ -157,27 +157,27 @@ QString CTagListImport::CheckRow(const QStringList& cells, const TagImportMappin
     if (m_database.FindTagByName(tag.name) != nullptr)
         return MessageText(IDS_ERR_T01_TAG_NAME_EXISTS);
 
-    const QString where = Cell(cells, mapping, TagImportField::AddressOrExpression).trimmed();
-    const QString typeText = Cell(cells, mapping, TagImportField::TagType);
+    const QString where = Cell(cells, mapping, TagListColumn::AddressOrExpression).trimmed();
+    const QString typeText = Cell(cells, mapping, TagListColumn::TagType);
     const std::optional<std::int32_t> tagType = TagTypeOfText(typeText, !where.isEmpty());
     if (!tagType)
         return MessageText(IDS_TAG_IMPORT_UNKNOWN_TAG_TYPE, typeText.trimmed());
     tag.tagType = *tagType;
 
-    const std::optional<TAG_DATA_TYPE> dataType = DataTypeOfText(Cell(cells, mapping, TagImportField::DataType));
+    const std::optional<TAG_DATA_TYPE> dataType = DataTypeOfText(Cell(cells, mapping, TagListColumn::DataType));
     if (!dataType)
         return MessageText(IDS_ERR_T13_UNEXPECTED_DATATYPE);
     tag.dataType = *dataType;
     if (tag.dataType == ASCII_STRING) {
         bool ok = false;
-        tag.numberOfCharacters = Cell(cells, mapping, TagImportField::NumberOfCharacters).trimmed().toInt(&ok);
+        tag.numberOfCharacters = Cell(cells, mapping, TagListColumn::NumberOfCharacters).trimmed().toInt(&ok);
         if (!ok || tag.numberOfCharacters % 2 != 0 || tag.numberOfCharacters < kMinCharacters ||
             tag.numberOfCharacters > kMaxCharacters)
             return MessageText(IDS_ERR_T06_INVALID_NUMBER_OF_CHARACTERS);
     }
 
-    const QString initial = Cell(cells, mapping, TagImportField::InitialValue);
-    const QString retentive = Cell(cells, mapping, TagImportField::Retentive).trimmed();
+    const QString initial = Cell(cells, mapping, TagListColumn::InitialValue);
+    const QString retentive = Cell(cells, mapping, TagListColumn::Retentive).trimmed();
     tag.hasInitialValue = !initial.isEmpty() || !retentive.isEmpty();
     if (tag.hasInitialValue) {
         if (retentive.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0)
@@ -211,7 +211,7 @@ QString CTagListImport::CheckRow(const QStringList& cells, const TagImportMappin
             return MessageText(IDS_EXPRESSION_TAG_NO_ASCII);
         ExpressionDialogInput input;
         input.runs = ParseExpressionLine(where, m_database);
-        const QString writeTag = WriteTagName(Cell(cells, mapping, TagImportField::WriteTag));
+        const QString writeTag = WriteTagName(Cell(cells, mapping, TagListColumn::WriteTag));
         input.noWriteTag = writeTag.isEmpty();
         if (!input.noWriteTag) {
             const CTagList* destination = m_database.FindTagByName(writeTag);
@@ -242,19 +242,19 @@ QString CTagListImport::CheckRow(const QStringList& cells, const TagImportMappin
 // Only the address of a tag already there with the same name and data type.
 QString CTagListImport::TakeAddress(const QStringList& cells, const TagImportMapping& mapping)
 {
-    const QString name = Cell(cells, mapping, TagImportField::Name).trimmed();
+    const QString name = Cell(cells, mapping, TagListColumn::Name).trimmed();
     if (name.isEmpty())
         return MessageText(IDS_ERR_T03_TAG_NAME_EMPTY);
     const int position = [&] {
         const CTagList* existing = m_database.FindTagByName(name);
         return existing ? m_database.PositionOfIndex(existing->index) : -1;
     }();
-    const std::optional<TAG_DATA_TYPE> dataType = DataTypeOfText(Cell(cells, mapping, TagImportField::DataType));
+    const std::optional<TAG_DATA_TYPE> dataType = DataTypeOfText(Cell(cells, mapping, TagListColumn::DataType));
     if (position < 0 || !dataType || m_database.Tags()[std::size_t(position)].dataType != *dataType)
         return MessageText(IDS_TAG_IMPORT_NO_SAME_TAG);
     CTagList tag = m_database.Tags()[std::size_t(position)];
-    const QString address = Cell(cells, mapping, TagImportField::AddressOrExpression).trimmed();
-    const QString typeText = Cell(cells, mapping, TagImportField::TagType).trimmed();
+    const QString address = Cell(cells, mapping, TagListColumn::AddressOrExpression).trimmed();
+    const QString typeText = Cell(cells, mapping, TagListColumn::TagType).trimmed();
     std::int32_t tagType = tag.tagType;
     if (!typeText.isEmpty()) {
         const std::optional<std::int32_t> given = TagTypeOfText(typeText, !address.isEmpty());
@@ -300,7 +300,7 @@ TagImportResult CTagListImport::Import(const TagTable& table, const TagImportMap
     CTagList tag;
     for (std::size_t i = first; i < table.rows.size(); ++i) {
         const TagTable::Row& row = table.rows[i];
-        const QString name = Cell(row.cells, mapping, TagImportField::Name).trimmed();
+        const QString name = Cell(row.cells, mapping, TagListColumn::Name).trimmed();
         if (mapping.onlyAddresses) {
             if (const QString reason = TakeAddress(row.cells, mapping); !reason.isEmpty())
                 refusals.push_back({row.number, name, reason});
@@ -309,7 +309,7 @@ TagImportResult CTagListImport::Import(const TagTable& table, const TagImportMap
             continue;
         }
         const std::optional<std::int32_t> type =
-            TagTypeOfText(Cell(row.cells, mapping, TagImportField::TagType), false);
+            TagTypeOfText(Cell(row.cells, mapping, TagListColumn::TagType), false);
         if (type == TAG_TYPE_EXPRESSION) {
             expressions.push_back(&row);
             continue;
@@ -329,7 +329,7 @@ TagImportResult CTagListImport::Import(const TagTable& table, const TagImportMap
         for (const TagTable::Row* row : expressions) {
             if (const QString reason = CheckRow(row->cells, mapping, tag); !reason.isEmpty()) {
                 waiting.push_back(row);
-                last.push_back({row->number, Cell(row->cells, mapping, TagImportField::Name).trimmed(), reason});
+                last.push_back({row->number, Cell(row->cells, mapping, TagListColumn::Name).trimmed(), reason});
                 continue;
             }
             m_database.Append(std::move(tag));

@@ -7,29 +7,18 @@
 #include <optional>
 #include <vector>
 
+#include "tags/taglistcolumn.h"
+
 class CTagAddressValidator;
 class CTagDatabase;
 class CTagList;
 
-// What an imported column may give a tag, in the order of the exported list.
-enum class TagImportField {
-    Name,
-    DataType,
-    AddressOrExpression,
-    NumberOfCharacters,
-    InitialValue,
-    Retentive,
-    TagType,
-    WriteTag,
-};
-inline constexpr int kTagImportFieldCount = 8;
-
 // "Tag Name", "Data Type", ... as the column mapping shows them.
-QString TagImportFieldName(TagImportField field);
+QString TagImportFieldName(TagListColumn field);
 
 // Which column of the file gives each field (-1: none), and how to import.
 struct TagImportMapping {
-    std::array<int, kTagImportFieldCount> columns;
+    std::array<int, kTagListColumnCount> columns;
     // Only the addresses of tags already in the database with the same name
     // and data type are taken; no tag is added.
     bool onlyAddresses = false;
@@ -37,8 +26,8 @@ struct TagImportMapping {
     bool firstRowIsHeader = true;
 
     TagImportMapping() { columns.fill(-1); }
-    int Column(TagImportField field) const { return columns[std::size_t(field)]; }
-    void SetColumn(TagImportField field, int column) { columns[std::size_t(field)] = column; }
+    int Column(TagListColumn field) const { return columns[std::size_t(field)]; }
+    void SetColumn(TagListColumn field, int column) { columns[std::size_t(field)] = column; }
     // Columns found by their titles (the exported ones or the field names);
     // a file whose titles name none of them gets the exported order.
     static TagImportMapping FromHeader(const QStringList& header);

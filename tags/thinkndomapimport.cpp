@@ -6,6 +6,7 @@
 
 #include "base/showmessage.h"
 #include "platform/textprogressctrl.h"
+#include "tags/plcdrivermanager.h"
 #include "tags/tagaddressvalidator.h"
 #include "tags/tagdatabase.h"
 
@@ -182,4 +183,14 @@ ThinkNDoImportResult CThinkNDoMapImport::Import(const QByteArray& bytes, const Q
     }
     Say(QStringLiteral("Building Tag Database from Think-N-Do map file done."));
     return result;
+}
+
+int ThinkNDoMapPlc(const CPlcDriverManager& drivers)
+{
+    for (int plc : {1, 2}) {
+        const PLC_DLL_LIST* driver = drivers.Driver(plc);
+        if (driver != nullptr && driver->TakesThinkNDoMap())
+            return plc;
+    }
+    return 1;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class CPlcDriverManager;
 class CTagAddressValidator;
 class CTagDatabase;
 class CTextProgressCtrl;
@@ -16,6 +17,10 @@ struct ThinkNDoImportResult {
     // One entry a line, parts joined by "  -- ".
     QString report;
 };
+
+// The PLC a map file's tags go on: the first whose driver takes a Think and
+// Do map, else PLC 1.
+int ThinkNDoMapPlc(const CPlcDriverManager& drivers);
 
 // Builds tags from a Think and Do "RTID MAP" file: one tag a line, its PLC
 // address checked by the driver of plc; a refused address makes the tag

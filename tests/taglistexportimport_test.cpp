@@ -359,14 +359,14 @@ TEST(TagListImportRulesTest, OnlyAddressesOfTagsWithTheSameNameAndDataType)
 TEST(TagListImportRulesTest, ColumnsAreFoundByTheirTitles)
 {
     const TagImportMapping exported = TagImportMapping::FromHeader(ParseTagCsv(kHeader).Header());
-    for (int field = 0; field < kTagImportFieldCount; ++field)
+    for (int field = 0; field < kTagListColumnCount; ++field)
         EXPECT_EQ(exported.columns[std::size_t(field)], field);
     EXPECT_TRUE(exported.firstRowIsHeader);
     const TagImportMapping shuffled = TagImportMapping::FromHeader(
         {QStringLiteral("Comment"), QStringLiteral("data type"), QStringLiteral(" Tag Name ")});
-    EXPECT_EQ(shuffled.Column(TagImportField::Name), 2);
-    EXPECT_EQ(shuffled.Column(TagImportField::DataType), 1);
-    EXPECT_EQ(shuffled.Column(TagImportField::AddressOrExpression), -1);
+    EXPECT_EQ(shuffled.Column(TagListColumn::Name), 2);
+    EXPECT_EQ(shuffled.Column(TagListColumn::DataType), 1);
+    EXPECT_EQ(shuffled.Column(TagListColumn::AddressOrExpression), -1);
 }
 
 }  // namespace

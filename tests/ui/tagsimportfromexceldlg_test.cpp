@@ -36,30 +36,30 @@ TEST(TagsImportFromExcelDlgTest, OpensWithTheColumnsFoundByTheirTitles)
 {
     const TagTable table = Table("Comment,TAG DATATYPE,TAG NAME,ADDRESS/EXP\nx,DISCRETE,A,\ny,DISCRETE,B,\n");
     CTagsImportFromExcelDlg dialog(QStringLiteral("/plant/tags.csv"), table);
-    EXPECT_EQ(dialog.FieldCombo(TagImportField::Name).currentText(), QStringLiteral("Column C: TAG NAME"));
-    EXPECT_EQ(dialog.FieldCombo(TagImportField::DataType).currentText(), QStringLiteral("Column B: TAG DATATYPE"));
-    EXPECT_EQ(dialog.FieldCombo(TagImportField::Retentive).currentText(), QStringLiteral("(none)"));
+    EXPECT_EQ(dialog.FieldCombo(TagListColumn::Name).currentText(), QStringLiteral("Column C: TAG NAME"));
+    EXPECT_EQ(dialog.FieldCombo(TagListColumn::DataType).currentText(), QStringLiteral("Column B: TAG DATATYPE"));
+    EXPECT_EQ(dialog.FieldCombo(TagListColumn::Retentive).currentText(), QStringLiteral("(none)"));
     // "(none)" and one entry per column.
-    EXPECT_EQ(dialog.FieldCombo(TagImportField::WriteTag).count(), 5);
+    EXPECT_EQ(dialog.FieldCombo(TagListColumn::WriteTag).count(), 5);
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("rowCount"))->text(), QStringLiteral("2 row(s) to import."));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("fileLabel"))->text(), QStringLiteral("File: tags.csv"));
 
     // The user picks another column and the option; the mapping follows.
-    dialog.FieldCombo(TagImportField::Retentive).setCurrentIndex(1);
+    dialog.FieldCombo(TagListColumn::Retentive).setCurrentIndex(1);
     dialog.findChild<QCheckBox*>(QStringLiteral("onlyAddresses"))->setChecked(true);
     const TagImportMapping mapping = dialog.Mapping();
-    EXPECT_EQ(mapping.Column(TagImportField::Name), 2);
-    EXPECT_EQ(mapping.Column(TagImportField::Retentive), 0);
-    EXPECT_EQ(mapping.Column(TagImportField::TagType), -1);
+    EXPECT_EQ(mapping.Column(TagListColumn::Name), 2);
+    EXPECT_EQ(mapping.Column(TagListColumn::Retentive), 0);
+    EXPECT_EQ(mapping.Column(TagListColumn::TagType), -1);
     EXPECT_TRUE(mapping.onlyAddresses);
     EXPECT_TRUE(mapping.firstRowIsHeader);
     // Fields that no address import uses are out of the way.
-    EXPECT_FALSE(dialog.FieldCombo(TagImportField::InitialValue).isEnabled());
-    EXPECT_TRUE(dialog.FieldCombo(TagImportField::AddressOrExpression).isEnabled());
+    EXPECT_FALSE(dialog.FieldCombo(TagListColumn::InitialValue).isEnabled());
+    EXPECT_TRUE(dialog.FieldCombo(TagListColumn::AddressOrExpression).isEnabled());
 
     // Without titles the first row counts as a tag, and the choices stay.
     dialog.findChild<QCheckBox*>(QStringLiteral("firstRowIsHeader"))->setChecked(false);
-    EXPECT_EQ(dialog.FieldCombo(TagImportField::Name).currentText(), QStringLiteral("Column C"));
+    EXPECT_EQ(dialog.FieldCombo(TagListColumn::Name).currentText(), QStringLiteral("Column C"));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("rowCount"))->text(), QStringLiteral("3 row(s) to import."));
     EXPECT_FALSE(dialog.Mapping().firstRowIsHeader);
     EXPECT_EQ(CTagsImportFromExcelDlg::ColumnText(27, QString()), QStringLiteral("Column AB"));
@@ -71,14 +71,14 @@ TEST(TagsImportFromExcelDlgTest, ANameColumnIsNeeded)
     const TagTable table = Table("a,b\n1,2\n");
     CTagsImportFromExcelDlg dialog(QStringLiteral("t.csv"), table);
     // Untitled columns are taken in the exported order.
-    EXPECT_EQ(dialog.FieldCombo(TagImportField::Name).currentText(), QStringLiteral("Column A"));
-    dialog.FieldCombo(TagImportField::Name).setCurrentIndex(0);
+    EXPECT_EQ(dialog.FieldCombo(TagListColumn::Name).currentText(), QStringLiteral("Column A"));
+    dialog.FieldCombo(TagListColumn::Name).setCurrentIndex(0);
     dialog.show();
     dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(test.Ui().ShownTexts(), QStringList{MessageText(IDS_TAG_IMPORT_NO_NAME_COLUMN)});
-    EXPECT_TRUE(dialog.FieldCombo(TagImportField::Name).hasFocus() || !QApplication::focusWidget());
-    dialog.FieldCombo(TagImportField::Name).setCurrentIndex(2);
+    EXPECT_TRUE(dialog.FieldCombo(TagListColumn::Name).hasFocus() || !QApplication::focusWidget());
+    dialog.FieldCombo(TagListColumn::Name).setCurrentIndex(2);
     dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
@@ -88,7 +88,7 @@ TEST(TagsImportFromExcelDlgTest, EveryControlIsReachedByTabInOrder)
     const TagTable table = Table("TAG NAME\nA\n");
     CTagsImportFromExcelDlg dialog(QStringLiteral("t.csv"), table);
     QStringList order;
-    QWidget* widget = &dialog.FieldCombo(TagImportField::Name);
+    QWidget* widget = &dialog.FieldCombo(TagListColumn::Name);
     for (int i = 0; i < 11; ++i) {
         // The dialog buttons have no names of their own.
         order.append(widget->objectName().isEmpty() ? widget->parentWidget()->objectName() : widget->objectName());

@@ -131,24 +131,13 @@ int ImportControlLogix(CCorvelMarqueeApp& app, const QString& singlePath, const 
     return Finish(app, result.imported);
 }
 
-// The PLC a map file's tags go on: the Think-n-Do one when the project has it.
-int MapPlc(CCorvelMarqueeApp& app)
-{
-    for (int plc : {1, 2}) {
-        const PLC_DLL_LIST* driver = app.PlcDrivers().Driver(plc);
-        if (driver != nullptr && driver->TakesThinkNDoMap())
-            return plc;
-    }
-    return 1;
-}
-
 int ImportMap(CCorvelMarqueeApp& app, const QString& singlePath, const QString& in)
 {
     if (!OpenProject(app, singlePath))
         return 1;
     CDriverAddressValidator validator(app.PlcDrivers());
     CConsoleProgress progress;
-    const ThinkNDoImportResult result = CThinkNDoMapImport(app.Tags(), validator, MapPlc(app), &progress).ImportFile(in);
+    const ThinkNDoImportResult result = CThinkNDoMapImport(app.Tags(), validator, ThinkNDoMapPlc(app.PlcDrivers()), &progress).ImportFile(in);
     progress.ClearLine();
     PrintReport(result.report);
     if (result.read)

@@ -4,17 +4,16 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <set>
 #include <utility>
 
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
+#include "platform/textprogressctrl.h"
 #include "tags/tagdatatypechange.h"
 #include "tags/tageditoperations.h"
 #include "tags/tagusage.h"
-#include "ui/common/textprogressbar.h"
 #include "ui/main/undo/projectundo.h"
 #include "ui/main/undo/tagdatabasecommand.h"
 #include "ui/marquee/onlineeditdialogs.h"
@@ -23,6 +22,7 @@
 #include "ui/tags/tagdefaultdatatypedlg.h"
 #include "ui/tags/tagdetailsentrydlg.h"
 #include "ui/tags/tagnamereplacedlg.h"
+#include "ui/tags/tagprogresswindow.h"
 #include "ui/tags/tagtablemodel.h"
 #include "ui_tagdatabasedialog.h"
 
@@ -284,16 +284,11 @@ void CTagDatabaseDialog::ApplyDataTypeChanges()
 {
     if (m_dataTypeChanges.empty())
         return;
-    QDialog progressWindow(this);
-    progressWindow.setWindowTitle(QString::fromLatin1(kChangingTagDataTypeTitle));
-    auto* layout = new QVBoxLayout(&progressWindow);
-    auto* bar = new CTextProgressBar(&progressWindow);
-    bar->setMinimumWidth(progressWindow.fontMetrics().horizontalAdvance(QString(60, u'M')));
-    layout->addWidget(bar);
-    progressWindow.show();
+    CTagProgressWindow progressWindow(QString::fromLatin1(kChangingTagDataTypeTitle), this);
     int changed = 0;
     for (const TagDataTypeChange& change : m_dataTypeChanges) {
-        changed += AdjustMessageLimitsForDataType(m_app.Messages(), change.index, change.from, change.to, bar);
+        changed += AdjustMessageLimitsForDataType(m_app.Messages(), change.index, change.from, change.to,
+                                                  &progressWindow.Bar());
         CTextProgressCtrl::LetCallerEventsRun();
     }
     if (changed > 0)

@@ -3,42 +3,21 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
 #include "tags/controllogixtagimport.h"
 #include "tags/tagaddressvalidator.h"
 #include "tags/taglistexport.h"
-#include "ui/common/textprogressbar.h"
 #include "ui/common/waitcursor.h"
 #include "ui/main/editorshell.h"
 #include "ui/main/mainframe.h"
 #include "ui/tags/importcontrollogixtagsdialog.h"
 #include "ui/tags/tagimportreportdlg.h"
+#include "ui/tags/tagprogresswindow.h"
 #include "ui/tags/tagsimportfromexceldlg.h"
 
 namespace {
-
-// A small window with the bar the core moves while a long export or import runs.
-class CTagProgressWindow final : public QWidget {
-public:
-    CTagProgressWindow(const QString& title, QWidget* parent) : QWidget(parent, Qt::Dialog)
-    {
-        setWindowTitle(title);
-        setWindowModality(Qt::ApplicationModal);
-        auto* layout = new QVBoxLayout(this);
-        m_bar = new CTextProgressBar(this);
-        layout->addWidget(m_bar);
-        setMinimumWidth(fontMetrics().averageCharWidth() * 60);
-        show();
-        CTextProgressCtrl::LetCallerEventsRun();
-    }
-    CTextProgressCtrl& Bar() { return *m_bar; }
-
-private:
-    CTextProgressBar* m_bar;
-};
 
 QString ProductName(const CCorvelMarqueeApp& app)
 {

@@ -22,8 +22,8 @@ CTagsImportFromExcelDlg::CTagsImportFromExcelDlg(const QString& fileName, const 
     });
     // Only the name, the data type, the address and the tag type matter when only addresses are taken.
     connect(m_ui->onlyAddresses, &QCheckBox::toggled, this, [this](bool only) {
-        for (const TagImportField field : {TagImportField::NumberOfCharacters, TagImportField::InitialValue,
-                                           TagImportField::Retentive, TagImportField::WriteTag})
+        for (const TagListColumn field : {TagListColumn::NumberOfCharacters, TagListColumn::InitialValue,
+                                           TagListColumn::Retentive, TagListColumn::WriteTag})
             FieldCombo(field).setEnabled(!only);
     });
     const TagImportMapping found = TagImportMapping::FromHeader(m_table.Header());
@@ -44,7 +44,7 @@ QString CTagsImportFromExcelDlg::ColumnText(int column, const QString& title)
     return title.trimmed().isEmpty() ? tr("Column %1").arg(letters) : tr("Column %1: %2").arg(letters, title.trimmed());
 }
 
-QComboBox& CTagsImportFromExcelDlg::FieldCombo(TagImportField field) const
+QComboBox& CTagsImportFromExcelDlg::FieldCombo(TagListColumn field) const
 {
     return *m_combos[std::size_t(field)];
 }
@@ -73,7 +73,7 @@ void CTagsImportFromExcelDlg::ShowRowCount()
 
 void CTagsImportFromExcelDlg::SetMapping(const TagImportMapping& mapping)
 {
-    for (int field = 0; field < kTagImportFieldCount; ++field) {
+    for (int field = 0; field < kTagListColumnCount; ++field) {
         QComboBox* combo = m_combos[std::size_t(field)];
         combo->setCurrentIndex(std::max(0, combo->findData(mapping.columns[std::size_t(field)])));
     }
@@ -83,7 +83,7 @@ void CTagsImportFromExcelDlg::SetMapping(const TagImportMapping& mapping)
 TagImportMapping CTagsImportFromExcelDlg::Mapping() const
 {
     TagImportMapping mapping;
-    for (int field = 0; field < kTagImportFieldCount; ++field)
+    for (int field = 0; field < kTagListColumnCount; ++field)
         mapping.columns[std::size_t(field)] = m_combos[std::size_t(field)]->currentData().toInt();
     mapping.onlyAddresses = m_ui->onlyAddresses->isChecked();
     mapping.firstRowIsHeader = m_ui->firstRowIsHeader->isChecked();
@@ -92,7 +92,7 @@ TagImportMapping CTagsImportFromExcelDlg::Mapping() const
 
 void CTagsImportFromExcelDlg::accept()
 {
-    if (Mapping().Column(TagImportField::Name) < 0) {
+    if (Mapping().Column(TagListColumn::Name) < 0) {
         ShowMessage(IDS_TAG_IMPORT_NO_NAME_COLUMN, MessageBoxType::IconWarning);
         m_ui->nameColumn->setFocus();
         return;

@@ -23,7 +23,7 @@ public:
 
     TagImportMapping Mapping() const;
     void SetMapping(const TagImportMapping& mapping);
-    QComboBox& FieldCombo(TagImportField field) const;
+    QComboBox& FieldCombo(TagListColumn field) const;
 
     // Refuses a mapping without a name column (numbered message), else closes.
     void accept() override;
@@ -37,5 +37,5 @@ private:
 
     std::unique_ptr<Ui::CTagsImportFromExcelDlg> m_ui;
     const TagTable& m_table;
-    std::array<QComboBox*, kTagImportFieldCount> m_combos{};
+    std::array<QComboBox*, kTagListColumnCount> m_combos{};
 };
