@@ -1,8 +1,4 @@
 #include "ui/messages/kldpromsglistctrl.h"
-#include "ui/main/undo/messagedeletecommand.h"
-#include "ui/main/undo/messagesortcommand.h"
-#include "ui/main/undo/projectundo.h"
-#include "ui/marquee/onlineeditdialogs.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -14,6 +10,10 @@
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
 #include "messages/bzmsglist.h"
+#include "ui/main/undo/messagedeletecommand.h"
+#include "ui/main/undo/messagesortcommand.h"
+#include "ui/main/undo/projectundo.h"
+#include "ui/marquee/onlineeditdialogs.h"
 #include "ui/messages/messageclipboard.h"
 #include "ui/messages/messagelistmodel.h"
 #include "ui/messages/propmsgfindpage.h"
