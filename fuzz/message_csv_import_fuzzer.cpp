@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray input(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     const bool powerUp = (selector & 1) != 0;
     const bool network = (selector & 2) != 0;
-    const CKLDProExcelUtil util(tags, groups, network, powerUp);
+    CKLDProExcelUtil util(tags, groups, network, powerUp);
     CBZMsgList clipboard;
     if ((selector & 4) != 0) {
         const MessageImportReport report = util.ImportRows(SplitTabSeparatedText(QString::fromUtf8(input)), clipboard);
@@ -78,8 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(input) != input.size())
         return 0;
     file.close();
-    CKLDProExcelUtil reader(tags, groups, network, powerUp);
-    if (const std::optional<MessageImportReport> report = reader.ImportCsv(path, clipboard))
+    if (const std::optional<MessageImportReport> report = util.ImportCsv(path, clipboard))
         Check(util, *report, clipboard);
     return 0;
 }

@@ -200,7 +200,7 @@ bool CBZMsgList::RemoveByIndex(int index)
     return true;
 }
 
-std::vector<CBZMsgList::PlacedMessage> CBZMsgList::TakeByNumbers(const std::vector<std::uint16_t>& numbers)
+std::vector<std::pair<int, std::uint16_t>> CBZMsgList::PlacesOf(const std::vector<std::uint16_t>& numbers) const
 {
     std::vector<std::pair<int, std::uint16_t>> positions;
     positions.reserve(numbers.size());
@@ -209,6 +209,12 @@ std::vector<CBZMsgList::PlacedMessage> CBZMsgList::TakeByNumbers(const std::vect
             positions.emplace_back(position, number);
     std::ranges::sort(positions);
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
+}
+
+std::vector<CBZMsgList::PlacedMessage> CBZMsgList::TakeByNumbers(const std::vector<std::uint16_t>& numbers)
+{
+    const std::vector<std::pair<int, std::uint16_t>> positions = PlacesOf(numbers);
     std::vector<PlacedMessage> taken;
     taken.reserve(positions.size());
     // From the end, so that the positions still ahead stay valid.
@@ -222,13 +228,7 @@ std::vector<CBZMsgList::PlacedMessage> CBZMsgList::TakeByNumbers(const std::vect
 
 std::vector<CBZMsgList::PlacedMessage> CBZMsgList::CopyByNumbers(const std::vector<std::uint16_t>& numbers) const
 {
-    std::vector<std::pair<int, std::uint16_t>> positions;
-    positions.reserve(numbers.size());
-    for (const std::uint16_t number : numbers)
-        if (const int position = PositionOf(number); position >= 0)
-            positions.emplace_back(position, number);
-    std::ranges::sort(positions);
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    const std::vector<std::pair<int, std::uint16_t>> positions = PlacesOf(numbers);
     std::vector<PlacedMessage> copies;
     copies.reserve(positions.size());
     for (const auto& [position, number] : positions)

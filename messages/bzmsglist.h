@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "messages/bzmsg.h"
@@ -161,6 +162,8 @@ private:
     void PlaceByNumber();
     std::vector<int> StoreIndexesInDisplayOrder() const;
     int PositionOf(std::uint16_t number) const;
+    // (display position, number) of those numbers the list holds, by position, each once.
+    std::vector<std::pair<int, std::uint16_t>> PlacesOf(const std::vector<std::uint16_t>& numbers) const;
 
     // The messages in no particular order, with each one's slot beside it.
     std::vector<CBZMsg> m_store;

@@ -91,9 +91,9 @@ CKLDProExcelUtil::CKLDProExcelUtil(const CTagDatabase& tags, const QHash<std::ui
 {
 }
 
-QString CKLDProExcelUtil::KindWord() const
+QString CKLDProExcelUtil::KindWord(bool powerUp)
 {
-    return MessageText(m_powerUp ? IDS_WORD_POWER_UP_MESSAGE_KIND : IDS_WORD_MESSAGE);
+    return MessageText(powerUp ? IDS_WORD_POWER_UP_MESSAGE_KIND : IDS_WORD_MESSAGE);
 }
 
 void CKLDProExcelUtil::StartProgress(int upper, const QString& text) const
@@ -122,7 +122,7 @@ bool CKLDProExcelUtil::Export(const CBZMsgList& list, const QString& path)
 
 bool CKLDProExcelUtil::ExportCsv(const CBZMsgList& list, const QString& path)
 {
-    const QString kind = KindWord();
+    const QString kind = KindWord(m_powerUp);
     const int count = list.Count();
     StartProgress(count, FormatPrintf(kExportCsvCaption, kind));
     QSaveFile file(path);
@@ -156,7 +156,7 @@ bool CKLDProExcelUtil::ExportCsv(const CBZMsgList& list, const QString& path)
 
 bool CKLDProExcelUtil::ExportSpreadsheet(const CBZMsgList& list, const QString& path)
 {
-    const QString kind = KindWord();
+    const QString kind = KindWord(m_powerUp);
     const int count = list.Count();
     StartProgress(count, QString::fromLatin1(kInitialisingWorkbook));
     CXlsxWorkbookWriter writer(path);
@@ -196,7 +196,7 @@ std::optional<MessageImportReport> CKLDProExcelUtil::ImportCsv(const QString& pa
         ShowMessage(IDS_UNABLE_TO_OPEN_NAMED_FILE, MessageBoxType::IconError, path);
         return std::nullopt;
     }
-    const QString kind = KindWord();
+    const QString kind = KindWord(m_powerUp);
     const qint64 size = file.size();
     // The bar counts kilobytes: the rows are not known before they are read.
     StartProgress(int(size / 1024), FormatPrintf(kReadingCsv, kind, 0UL));
@@ -230,7 +230,7 @@ std::optional<MessageImportReport> CKLDProExcelUtil::ImportCsv(const QString& pa
 std::optional<MessageImportReport> CKLDProExcelUtil::ImportSpreadsheet(const QString& path, CBZMsgList& clipboard)
 {
     clipboard.RemoveAll();
-    const QString kind = KindWord();
+    const QString kind = KindWord(m_powerUp);
     StartProgress(100, FormatPrintf(kReadingExcel, 0, kind));
     CRowImport import(m_codec, clipboard);
     int rows = 0;
@@ -274,7 +274,7 @@ MessageImportReport CKLDProExcelUtil::ImportRows(const std::vector<QStringList>&
 QString CKLDProExcelUtil::ImportReportText(const MessageImportReport& report, const QString& path,
                                            bool spreadsheet) const
 {
-    const QString kind = KindWord();
+    const QString kind = KindWord(m_powerUp);
     if (report.rows == 0)
         return MessageText(IDS_NO_MESSAGES_IN_FILE, kind, path);
     if (report.Clean() && report.lines.isEmpty())

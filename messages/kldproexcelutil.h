@@ -39,7 +39,7 @@ public:
                      bool networkAddressing, bool powerUp, CTextProgressCtrl* progress = nullptr);
 
     // "Message" or "Power-up Message", as the texts name the kind.
-    QString KindWord() const;
+    static QString KindWord(bool powerUp);
     const CMessageRowCodec& Codec() const { return m_codec; }
 
     // The file's format follows its name: .xlsx is a workbook, anything else CSV.

@@ -1,11 +1,27 @@
 #include "messages/messagepaste.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/showmessage.h"
 #include "messages/bzmsglist.h"
 #include "messages/messagefieldtext.h"
 #include "messages/textbody.h"
+
+namespace {
+
+// The start number as typed: decimal digits only, and a number a long long holds.
+std::optional<long long> ParseStartNumber(const QString& trimmed)
+{
+    const bool digitsOnly = !trimmed.isEmpty() && std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    bool ok = false;
+    const long long start = digitsOnly ? trimmed.toLongLong(&ok, 10) : 0;
+    return ok ? std::optional<long long>(start) : std::nullopt;
+}
+
+}  // namespace
 
 CMessagePaste::CMessagePaste(const CBZMsgList& clipboard, bool powerUp) : m_clipboard(clipboard), m_powerUp(powerUp)
 {
@@ -23,17 +39,15 @@ void CMessagePaste::SetStartText(const QString& text)
             entry = {entry.clipboardNumber, entry.clipboardNumber, true};
         return;
     }
-    bool ok = false;
-    const long long start = trimmed.toLongLong(&ok, 10);
-    const bool digitsOnly = std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
-    if (!ok || !digitsOnly) {
+    const std::optional<long long> start = ParseStartNumber(trimmed);
+    if (!start) {
         for (PasteEntry& entry : m_entries)
             entry = {entry.clipboardNumber, entry.clipboardNumber, false};
         return;
     }
     const long long first = m_entries.empty() ? 0 : m_entries.front().clipboardNumber;
     for (PasteEntry& entry : m_entries)
-        entry = {entry.clipboardNumber, entry.clipboardNumber - first + start, true};
+        entry = {entry.clipboardNumber, entry.clipboardNumber - first + *start, true};
 }
 
 bool CMessagePaste::CheckNumbers() const
@@ -52,9 +66,7 @@ bool CMessagePaste::CheckNumbers() const
 bool CMessagePaste::Apply(CBZMsgList& target, PasteOutcome* outcome)
 {
     PasteOutcome done;
-    const QString trimmed = m_startText.trimmed();
-    const bool number = !trimmed.isEmpty() && std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
-    if (!number) {
+    if (!ParseStartNumber(m_startText.trimmed())) {
         ShowMessage(IDS_ERR_MSG_08_INCORRECT_MESSAGE_NUMBER, MessageBoxType::IconError);
         return false;
     }

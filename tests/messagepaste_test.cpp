@@ -53,11 +53,13 @@ TEST_F(MessagePasteTest, StartNumberKeepsTheGaps)
 
 TEST_F(MessagePasteTest, OkWithoutAStartNumberIsRefused)
 {
-    for (const QString& text : {QString(), QStringLiteral("ten"), QStringLiteral("-5")}) {
+    // Digits past what a number holds, and digits of another script, are no number either.
+    for (const QString& text : {QString(), QStringLiteral("ten"), QStringLiteral("-5"),
+                                QStringLiteral("99999999999999999999"), QStringLiteral("\u0661\u0662")}) {
         CMessagePaste paste(m_clipboard, false);
         paste.SetStartText(text);
         EXPECT_FALSE(paste.Apply(m_project));
-        EXPECT_EQ(Shown().last(), QStringLiteral("ERR_MSG_08: Incorrect Message Number"));
+        EXPECT_EQ(Shown().last(), QStringLiteral("ERR_MSG_08: Incorrect Message Number")) << text.toStdString();
         EXPECT_EQ(m_project.Count(), 1);
     }
 }

@@ -1,8 +1,4 @@
 #include "ui/messages/kldpromsglistctrl.h"
-#include "ui/main/undo/messagedeletecommand.h"
-#include "ui/main/undo/messagesortcommand.h"
-#include "ui/main/undo/projectundo.h"
-#include "ui/marquee/onlineeditdialogs.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -14,6 +10,10 @@
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
 #include "messages/bzmsglist.h"
+#include "ui/main/undo/messagedeletecommand.h"
+#include "ui/main/undo/messagesortcommand.h"
+#include "ui/main/undo/projectundo.h"
+#include "ui/marquee/onlineeditdialogs.h"
 #include "ui/messages/messageclipboard.h"
 #include "ui/messages/messagelistmodel.h"
 #include "ui/messages/propmsgfindpage.h"
@@ -90,6 +90,13 @@ void CKLDProMsgListCtrl::SetApplication(CCorvelMarqueeApp* app)
 CCorvelMarqueeApp* CKLDProMsgListCtrl::App() const
 {
     return m_app ? m_app : CCorvelMarqueeApp::Instance();
+}
+
+bool CKLDProMsgListCtrl::CanPaste() const
+{
+    CCorvelMarqueeApp* app = App();
+    return m_list != nullptr && app != nullptr && CanPasteMessages(*app, IsPowerUp()) &&
+           IsListened(QMetaMethod::fromSignal(&CKLDProMsgListCtrl::pasteMessagesRequested));
 }
 
 void CKLDProMsgListCtrl::SetMessageList(CBZMsgList* list)
@@ -330,7 +337,6 @@ std::unique_ptr<QMenu> CKLDProMsgListCtrl::CreateContextMenu()
     const bool selected = !selectionModel()->selectedRows().isEmpty();
     const int current = CurrentNumber();
     CCorvelMarqueeApp* app = App();
-    const CBZMsgList* clipboard = app ? (IsPowerUp() ? &app->PowerUpClipboard() : &app->MessageClipboard()) : nullptr;
 
     QAction* add = menu->addAction(QStringLiteral("Add Message..."), this, [this] {
         clearSelection();
@@ -345,8 +351,7 @@ std::unique_ptr<QMenu> CKLDProMsgListCtrl::CreateContextMenu()
     copy->setEnabled(selected && app != nullptr);
     QAction* paste = menu->addAction(QStringLiteral("Paste Messages..."), this, &CKLDProMsgListCtrl::pasteMessagesRequested);
     paste->setShortcut(QKeySequence::Paste);
-    paste->setEnabled(hasList && clipboard && CanPasteMessages(*app, IsPowerUp()) &&
-                      IsListened(QMetaMethod::fromSignal(&CKLDProMsgListCtrl::pasteMessagesRequested)));
+    paste->setEnabled(CanPaste());
     menu->addSeparator();
     QAction* find = menu->addAction(QStringLiteral("Find..."), this, [this] { ShowFind(false); });
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -385,9 +390,7 @@ void CKLDProMsgListCtrl::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->matches(QKeySequence::Paste)) {
-        CCorvelMarqueeApp* app = App();
-        if (m_list && app && CanPasteMessages(*app, IsPowerUp()) &&
-            IsListened(QMetaMethod::fromSignal(&CKLDProMsgListCtrl::pasteMessagesRequested)))
+        if (CanPaste())
             emit pasteMessagesRequested();
         return;
     }

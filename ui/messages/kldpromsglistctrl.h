@@ -88,6 +88,8 @@ private:
     CCorvelMarqueeApp* App() const;
     bool IsPowerUp() const { return m_kind == Kind::PowerUpMessages; }
     bool IsListened(const QMetaMethod& signal) const;
+    // "Paste Messages..." has a list, something to paste and someone to open the paste dialog.
+    bool CanPaste() const;
     // The number of the current row while it is selected, else -1.
     int CurrentNumber() const;
     std::vector<int> SelectedRows() const;

@@ -27,23 +27,19 @@ CKLDProExcelUtil MakeUtil(CCorvelMarqueeApp& app, bool powerUp, CTextProgressCtr
     return CKLDProExcelUtil(app.Tags(), app.Groups().Names(), app.IsNetworkAddressing(), powerUp, progress);
 }
 
-QString KindWord(bool powerUp)
-{
-    return MessageText(powerUp ? IDS_WORD_POWER_UP_MESSAGE_KIND : IDS_WORD_MESSAGE);
-}
-
 QString FileFilter(CCorvelMarqueeApp& app, bool powerUp, bool spreadsheet)
 {
+    const QString kind = CKLDProExcelUtil::KindWord(powerUp);
     if (spreadsheet)
-        return QStringLiteral("%1 (s) Excel Workbooks (*.xlsx)").arg(KindWord(powerUp));
-    return QStringLiteral("%1  %2 (s) CSV Files (*.csv)").arg(QString::fromLatin1(app.Branding().productName), KindWord(powerUp));
+        return QStringLiteral("%1 (s) Excel Workbooks (*.xlsx)").arg(kind);
+    return QStringLiteral("%1  %2 (s) CSV Files (*.csv)").arg(QString::fromLatin1(app.Branding().productName), kind);
 }
 
 }  // namespace
 
 bool RunMessageExport(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp, bool spreadsheet)
 {
-    const QString kind = KindWord(powerUp);
+    const QString kind = CKLDProExcelUtil::KindWord(powerUp);
     QString path = app.UserInteraction().AskSaveFileName(QStringLiteral("Export %1s").arg(kind),
                                                          FileFilter(app, powerUp, spreadsheet),
                                                          spreadsheet ? QStringLiteral("xlsx") : QStringLiteral("csv"));
@@ -63,7 +59,7 @@ bool RunMessageExport(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp, boo
 bool RunMessageImport(CCorvelMarqueeApp& app, QWidget* parent, bool powerUp, bool spreadsheet, const QString& path,
                       CProjectUndo* undo)
 {
-    const QString kind = KindWord(powerUp);
+    const QString kind = CKLDProExcelUtil::KindWord(powerUp);
     if (ShowMessage(IDS_ASK_IMPORT_REPLACES_CLIPBOARD, MessageBoxType::OkCancel | MessageBoxType::IconQuestion, kind) !=
         MessageBoxButton::Ok)
         return false;

@@ -1,7 +1,4 @@
 #include "ui/messages/sheetalarmdetails.h"
-#include "ui/main/undo/messagechangecommand.h"
-#include "ui/main/undo/projectundo.h"
-#include "ui/marquee/onlineeditdialogs.h"
 
 #include <QAction>
 #include <QIcon>
@@ -14,6 +11,9 @@
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
 #include "ui/main/mainframe.h"
+#include "ui/main/undo/messagechangecommand.h"
+#include "ui/main/undo/projectundo.h"
+#include "ui/marquee/onlineeditdialogs.h"
 #include "ui/messages/pageactivetext.h"
 #include "ui/messages/pagemsgattributes.h"
 #include "ui/messages/qzmsgricheditctrl.h"
