@@ -425,4 +425,7 @@ enum MessageId : int {
     // Printing
     IDS_PRINT_PDF_NOT_WRITTEN = 34000,
     IDS_PRINT_PRINTER_NOT_STARTED = 34001,
+    // Undo
+    IDS_UNDO_NOT_ON_MARQUEE = 34100,
+    IDS_UNDO_MARQUEE_DIFFERS = 34101,
 };

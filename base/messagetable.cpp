@@ -452,6 +452,9 @@ constexpr MessageTableEntry kMessages[] = {
     // Printing
     {IDS_PRINT_PDF_NOT_WRITTEN, "Unable to write the PDF file %s. Nothing was printed."},
     {IDS_PRINT_PRINTER_NOT_STARTED, "The printer %s could not start printing, or did not take every page."},
+    // Undo
+    {IDS_UNDO_NOT_ON_MARQUEE, "%s cannot be undone on the marquee. The undo history was cleared."},
+    {IDS_UNDO_MARQUEE_DIFFERS, "The marquee did not take every change of %s. The undo history was cleared, as it no longer matches the marquee."},
     {IDS_WORD_POWERUP_MESSAGE, "Powerup Message"},
 };
 

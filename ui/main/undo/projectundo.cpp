@@ -1,6 +1,7 @@
 #include "ui/main/undo/projectundo.h"
 
 #include "app/corvelmarqueeapp.h"
+#include "base/showmessage.h"
 
 CProjectUndo::CProjectUndo(CCorvelMarqueeApp& app) : m_app(app)
 {
@@ -19,16 +20,40 @@ void CProjectUndo::Push(std::unique_ptr<QUndoCommand> command, bool changeMade)
 
 void CProjectUndo::Undo()
 {
+    if (!m_stack.canUndo())
+        return;
     CheckUntrackedEdits();
+    const QUndoCommand* step = m_stack.command(m_stack.index() - 1);
     m_stack.undo();
     RememberFlags();
+    CheckMarquee(step);
 }
 
 void CProjectUndo::Redo()
 {
+    if (!m_stack.canRedo())
+        return;
     CheckUntrackedEdits();
+    const QUndoCommand* step = m_stack.command(m_stack.index());
     m_stack.redo();
     RememberFlags();
+    CheckMarquee(step);
+}
+
+void CProjectUndo::CheckMarquee(const QUndoCommand* step)
+{
+    const auto* marqueeStep = dynamic_cast<const CMarqueeStep*>(step);
+    if (marqueeStep == nullptr || !marqueeStep->MarqueeRefused())
+        return;
+    const QString name = step->text();
+    Clear();
+    ShowMessage(IDS_UNDO_MARQUEE_DIFFERS, MessageBoxType::IconWarning, name);
+}
+
+void CProjectUndo::ClearAfterIrreversibleOnlineEdit(const QString& editName)
+{
+    Clear();
+    ShowMessage(IDS_UNDO_NOT_ON_MARQUEE, MessageBoxType::IconInformation, editName);
 }
 
 void CProjectUndo::NoteUntrackedEdit()

@@ -6,6 +6,23 @@
 class CCorvelMarqueeApp;
 class QUndoCommand;
 
+// A step whose undo and redo go to the marquee when on-line. One the marquee
+// did not wholly take leaves the project and the marquee apart from the
+// history, which is then cleared.
+class CMarqueeStep {
+public:
+    virtual ~CMarqueeStep() = default;
+    bool MarqueeRefused() const { return m_refused; }
+
+protected:
+    // Each undo or redo starts clean and notes every send that failed.
+    void StartMarqueeSends() { m_refused = false; }
+    void NoteMarqueeSend(bool taken) { m_refused = m_refused || !taken; }
+
+private:
+    bool m_refused = false;
+};
+
 // The edits of the open project that can be taken back, newest last. Where
 // the history comes back to the state last saved, the project's modified
 // flags come back to what they were then, so closing asks no question.
@@ -32,6 +49,9 @@ public:
     // The project was changed by an edit the history does not hold: no state
     // of the history is the saved one any more.
     void NoteUntrackedEdit();
+    // On-line, after an edit the marquee cannot take back: the history would
+    // undo the project away from the marquee, so it goes, with a note naming the edit.
+    void ClearAfterIrreversibleOnlineEdit(const QString& editName);
     QUndoStack& Stack() { return m_stack; }
 
 private:
@@ -39,6 +59,8 @@ private:
     // A flag set since the history last moved was set by an untracked edit.
     void CheckUntrackedEdits();
     void RememberFlags();
+    // After the step was undone or redone: one the marquee refused ends the history.
+    void CheckMarquee(const QUndoCommand* step);
 
     CCorvelMarqueeApp& m_app;
     QUndoStack m_stack;
