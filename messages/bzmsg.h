@@ -58,6 +58,9 @@ public:
             return std::nullopt;
         return m_dataType;
     }
+    bool Known() const { return m_known; }
+    std::uint16_t TagIndex() const { return m_tagIndex; }
+    TAG_DATA_TYPE DataType() const { return m_dataType; }
 
 private:
     bool m_known = false;

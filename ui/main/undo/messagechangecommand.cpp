@@ -14,7 +14,7 @@ CMessageChangeCommand::CMessageChangeCommand(const QString& text, CCorvelMarquee
       m_parent(parent),
       m_powerUp(powerUp),
       m_numbers(std::move(numbers)),
-      m_away(std::move(before)),
+      m_away(before),
       m_changed(std::move(changed))
 {
 }
@@ -24,8 +24,11 @@ CBZMsgList& CMessageChangeCommand::List() const
     return m_powerUp ? m_app.PowerUpMessages() : m_app.Messages();
 }
 
-void CMessageChangeCommand::Swap(std::vector<CBZMsgList::PlacedMessage>& other)
+void CMessageChangeCommand::Swap()
 {
+    StartMarqueeSends();
+    std::vector<CBZMsgList::PlacedMessage> other = m_away.Unpack();
+    m_away = {};
     if (m_app.GetEditMode() == EditMode::Online) {
         // The marquee follows: what the other side lacks goes, the rest is sent.
         std::vector<quint16> gone;
@@ -33,13 +36,13 @@ void CMessageChangeCommand::Swap(std::vector<CBZMsgList::PlacedMessage>& other)
             if (std::ranges::none_of(other, [number](const auto& placed) { return placed.message.number == number; }))
                 gone.push_back(number);
         if (!gone.empty())
-            DeleteMessagesOnline(m_app, m_parent, gone, m_powerUp);
+            NoteMarqueeSend(DeleteMessagesOnline(m_app, m_parent, gone, m_powerUp).size() == gone.size());
         for (const CBZMsgList::PlacedMessage& placed : other)
-            SendMessageOnline(m_app, m_parent, placed.message, m_powerUp);
+            NoteMarqueeSend(SendMessageOnline(m_app, m_parent, placed.message, m_powerUp));
     }
     std::vector<CBZMsgList::PlacedMessage> taken = List().TakeByNumbers(m_numbers);
     List().PutBack(std::move(other));
-    other = std::move(taken);
+    m_away = CPackedMessages(taken);
     m_app.MessagesModified = true;
     if (m_changed)
         m_changed();
@@ -52,10 +55,10 @@ void CMessageChangeCommand::redo()
         m_done = true;
         return;
     }
-    Swap(m_away);
+    Swap();
 }
 
 void CMessageChangeCommand::undo()
 {
-    Swap(m_away);
+    Swap();
 }

@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "messages/bzmsglist.h"
+#include "messages/packedmessages.h"
+#include "ui/main/undo/projectundo.h"
 
 class CCorvelMarqueeApp;
 class QWidget;
 
 // A change to some messages of one of the project's lists: added, replaced
 // or both (the message editor, a paste, an import). It keeps those messages
-// as they were on the side the list is not on, and the places they had.
-class CMessageChangeCommand final : public QUndoCommand {
+// as they were on the side the list is not on, and the places they had,
+// packed.
+class CMessageChangeCommand final : public QUndoCommand, public CMarqueeStep {
 public:
     // Made after the change: numbers are every number it touched, before
     // what the list held of them first (CBZMsgList::CopyByNumbers). On-line
@@ -25,15 +28,15 @@ public:
     void undo() override;
 
 private:
-    // Takes the list's side out, puts other in, and keeps what came out in other.
-    void Swap(std::vector<CBZMsgList::PlacedMessage>& other);
+    // Takes the list's side out, puts the held side in, and holds what came out.
+    void Swap();
     CBZMsgList& List() const;
 
     CCorvelMarqueeApp& m_app;
     QWidget* m_parent;
     bool m_powerUp;
     std::vector<std::uint16_t> m_numbers;
-    std::vector<CBZMsgList::PlacedMessage> m_away;
+    CPackedMessages m_away;
     std::function<void()> m_changed;
     bool m_done = false;
 };

@@ -31,14 +31,16 @@ bool CMessageDeleteCommand::Online() const
 
 void CMessageDeleteCommand::redo()
 {
+    StartMarqueeSends();
     std::vector<std::uint16_t> numbers = m_numbers;
     // On-line the list mirrors the marquee: what it keeps stays in the list too.
     if (m_done && Online()) {
         const std::vector<quint16> deleted = DeleteMessagesOnline(m_app, m_parent, {numbers.begin(), numbers.end()}, m_powerUp);
+        NoteMarqueeSend(deleted.size() == numbers.size());
         numbers.assign(deleted.begin(), deleted.end());
     }
     m_done = true;
-    m_taken = List().TakeByNumbers(numbers);
+    m_taken = CPackedMessages(List().TakeByNumbers(numbers));
     m_app.MessagesModified = true;
     if (m_changed)
         m_changed();
@@ -46,11 +48,13 @@ void CMessageDeleteCommand::redo()
 
 void CMessageDeleteCommand::undo()
 {
+    StartMarqueeSends();
+    std::vector<CBZMsgList::PlacedMessage> taken = m_taken.Unpack();
+    m_taken = {};
     if (Online())
-        for (const CBZMsgList::PlacedMessage& placed : m_taken)
-            SendMessageOnline(m_app, m_parent, placed.message, m_powerUp);
-    List().PutBack(std::move(m_taken));
-    m_taken.clear();
+        for (const CBZMsgList::PlacedMessage& placed : taken)
+            NoteMarqueeSend(SendMessageOnline(m_app, m_parent, placed.message, m_powerUp));
+    List().PutBack(std::move(taken));
     m_app.MessagesModified = true;
     if (m_changed)
         m_changed();

@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "messages/bzmsglist.h"
+#include "messages/packedmessages.h"
+#include "ui/main/undo/projectundo.h"
 
 class CCorvelMarqueeApp;
 class QWidget;
 
 // Deleting messages from one of the project's lists. It keeps only the
-// deleted messages and the places they had.
-class CMessageDeleteCommand final : public QUndoCommand {
+// deleted messages and the places they had, packed.
+class CMessageDeleteCommand final : public QUndoCommand, public CMarqueeStep {
 public:
     // numbers: already deleted on the marquee when on-line; the first redo
     // removes them from the list only. changed: the views follow the list.
@@ -29,7 +31,7 @@ private:
     QWidget* m_parent;
     bool m_powerUp;
     std::vector<std::uint16_t> m_numbers;
-    std::vector<CBZMsgList::PlacedMessage> m_taken;
+    CPackedMessages m_taken;
     std::function<void()> m_changed;
     bool m_done = false;
 };

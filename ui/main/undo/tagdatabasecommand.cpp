@@ -9,8 +9,10 @@ CTagDatabaseCommand::CTagDatabaseCommand(CCorvelMarqueeApp& app, QWidget* parent
       m_app(app),
       m_parent(parent),
       m_away(std::move(before)),
+      m_awayMessages(m_away.messages),
       m_numbers(std::move(messageNumbers))
 {
+    m_away.messages = {};
 }
 
 void CTagDatabaseCommand::redo()
@@ -25,6 +27,7 @@ void CTagDatabaseCommand::redo()
 
 void CTagDatabaseCommand::Swap()
 {
+    StartMarqueeSends();
     if (m_away.tags) {
         std::swap(m_app.Tags(), *m_away.tags);
         m_app.TagsModified = true;
@@ -41,11 +44,11 @@ void CTagDatabaseCommand::Swap()
     }
     if (!m_numbers.empty()) {
         std::vector<CBZMsgList::PlacedMessage> taken = m_app.Messages().TakeByNumbers(m_numbers);
-        m_app.Messages().PutBack(std::move(m_away.messages));
-        m_away.messages = std::move(taken);
+        m_app.Messages().PutBack(m_awayMessages.Unpack());
+        m_awayMessages = CPackedMessages(taken);
         m_app.MessagesModified = true;
     }
     if (m_away.tags && m_app.GetEditMode() == EditMode::Online)
-        SendTagDatabaseOnline(m_app, m_parent);
+        NoteMarqueeSend(SendTagDatabaseOnline(m_app, m_parent));
     m_app.RefreshViews(true);
 }

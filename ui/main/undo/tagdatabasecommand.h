@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "messages/bzmsglist.h"
+#include "messages/packedmessages.h"
+#include "ui/main/undo/projectundo.h"
 #include "tags/tagdatabase.h"
 
 class CCorvelMarqueeApp;
@@ -12,7 +14,7 @@ class QWidget;
 // The tag database editor's OK: the tags, the default data types and the
 // message limits its data type changes adjusted, as one step. It keeps the
 // side the project is not on: the other database and those messages.
-class CTagDatabaseCommand final : public QUndoCommand {
+class CTagDatabaseCommand final : public QUndoCommand, public CMarqueeStep {
 public:
     struct Side {
         std::optional<CTagDatabase> tags;  // none: the OK left the tags as they were
@@ -33,7 +35,8 @@ private:
 
     CCorvelMarqueeApp& m_app;
     QWidget* m_parent;
-    Side m_away;
+    Side m_away;  // its messages are held packed in m_awayMessages
+    CPackedMessages m_awayMessages;
     std::vector<std::uint16_t> m_numbers;
     bool m_done = false;
 };
