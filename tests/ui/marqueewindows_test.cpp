@@ -15,6 +15,7 @@
 #include "ui/main/commandstate.h"
 #include "ui/main/editorshell.h"
 #include "ui/main/maincommandhandler.h"
+#include "ui/main/undo/projectundo.h"
 #include "ui/marquee/commprogdlg.h"
 #include "ui/marquee/marqueeinformationdlg.h"
 #include "ui/marquee/marqueeoperations.h"
@@ -202,6 +203,71 @@ TEST_F(MarqueeWindowsTest, DeletingInTheListDeletesOnTheMarqueeOnLine)
     EXPECT_EQ(MarqueeMessages(false), (std::vector<quint16>{1, 3}));
     EXPECT_EQ(App().Messages().Count(), 2);
     EXPECT_TRUE(App().MessagesModified);
+}
+
+// On-line the history moves the marquee with the project: a delete undone
+// sends the messages back as they were, redone deletes them again.
+TEST_F(MarqueeWindowsTest, AnOnLineDeleteIsUndoneAndRedoneOnTheMarquee)
+{
+    RunningSim sim({});
+    UseSim(sim);
+    EditOnline(3);
+    const QByteArray second = MarqueeMessage(2);
+    ASSERT_FALSE(second.isEmpty());
+    CProjectUndo undo(App());
+    CKLDProMsgListCtrl list(CKLDProMsgListCtrl::Kind::Messages);
+    list.SetApplication(&App());
+    list.SetMessageList(&App().Messages());
+    list.SetUndo(&undo);
+    list.Refresh(true);
+    list.show();
+    list.selectRow(1);
+    list.DeleteSelected();
+    ASSERT_EQ(MarqueeMessages(false), (std::vector<quint16>{1, 3}));
+
+    undo.Undo();
+    EXPECT_EQ(MarqueeMessages(false), (std::vector<quint16>{1, 2, 3}));
+    EXPECT_EQ(MarqueeMessage(2), second);
+    EXPECT_EQ(App().Messages().Count(), 3);
+
+    undo.Redo();
+    EXPECT_EQ(MarqueeMessages(false), (std::vector<quint16>{1, 3}));
+    EXPECT_EQ(App().Messages().Count(), 2);
+    EXPECT_TRUE(undo.CanUndo());
+    EXPECT_TRUE(Shown().isEmpty()) << Joined(Shown());
+}
+
+// An undo the marquee refuses leaves the project and the marquee apart: the
+// project keeps the undone state, and the history, which no longer matches
+// the marquee, is cleared with a note naming the step.
+TEST_F(MarqueeWindowsTest, AnUndoTheMarqueeRefusesEndsTheHistory)
+{
+    RunningSim sim({});
+    UseSim(sim);
+    EditOnline(3);
+    CProjectUndo undo(App());
+    CKLDProMsgListCtrl list(CKLDProMsgListCtrl::Kind::Messages);
+    list.SetApplication(&App());
+    list.SetMessageList(&App().Messages());
+    list.SetUndo(&undo);
+    list.Refresh(true);
+    list.show();
+    list.selectRow(1);
+    list.DeleteSelected();
+    ASSERT_EQ(App().Messages().Count(), 2) << Joined(Shown());
+    ASSERT_TRUE(Shown().isEmpty()) << Joined(Shown());
+    // From here the marquee refuses every message sent to it.
+    RunningSim refusing({QStringLiteral("--fail-command"), QStringLiteral("48"), QStringLiteral("--status"),
+                         QStringLiteral("6")});
+    UseSim(refusing);
+
+    undo.Undo();
+
+    EXPECT_EQ(App().Messages().Count(), 3);
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_FALSE(undo.CanRedo());
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_EQ(Shown().last(), MessageText(IDS_UNDO_MARQUEE_DIFFERS, QStringLiteral("Delete 1 Message")));
 }
 
 TEST_F(MarqueeWindowsTest, AMessageTheMarqueeKeepsStaysInTheList)
