@@ -4,6 +4,12 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QRandomGenerator>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "app/corvelmarqueeapp.h"
@@ -13,7 +19,9 @@
 #include "ui/main/kldproview.h"
 #include "ui/main/mainframe.h"
 #include "ui/main/undo/projectundo.h"
+#include "ui/messages/dlgmsgpaste.h"
 #include "ui/messages/kldpromsglistctrl.h"
+#include "ui/messages/messagefilecommands.h"
 #include "ui/tags/tagdatabasedialog.h"
 
 namespace {
@@ -286,42 +294,90 @@ TEST_F(ProjectUndoTest, AnUntrackedEditAfterAStepKeepsTheProjectModified)
     EXPECT_TRUE(App().AttributesModified);
 }
 
-// Random deletes, undos and redos, undone to the start, save the files saved at the start.
+// Every file of the saved project, by name.
+std::map<QString, QByteArray> ProjectFiles(const QString& mainPath)
+{
+    std::map<QString, QByteArray> files;
+    const QDir folder = QFileInfo(mainPath).dir();
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files))
+        files[file.fileName()] = FileBytes(file.filePath());
+    return files;
+}
+
+// Answers the paste dialog when it comes up: pastes at start, overwriting.
+void AnswerPasteDialog(const QString& start)
+{
+    QTimer::singleShot(0, [start] {
+        auto* dialog = qobject_cast<CDlgMsgPaste*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            AnswerPasteDialog(start);
+            return;
+        }
+        dialog->StartEdit()->setText(start);
+        dialog->SetOverwriteMode(PasteOverwriteMode::Always);
+        dialog->accept();
+    });
+}
+
+// Random steps of every kind the history holds, with undos and redos between,
+// undone to the start, save the files saved at the start.
 TEST_F(ProjectUndoTest, RandomEditsUndoneToTheStartSaveTheSameFiles)
 {
     SaveWithMessages(120);
-    const QString messageFile = MessageFilePath(App().CurrentProjectPath(), false);
-    const QByteArray saved = FileBytes(messageFile);
-    ASSERT_FALSE(saved.isEmpty());
+    const std::map<QString, QByteArray> saved = ProjectFiles(App().CurrentProjectPath());
+    ASSERT_GE(saved.size(), 3U) << "the messages, the tags and the options at least";
     QRandomGenerator random(20261213);
+    int nextTag = 5000;
+    const std::vector<std::function<void()>> edits = {
+        [&] {
+            const int rows = List().model()->rowCount();
+            if (rows == 0)
+                return;
+            std::vector<int> picked;
+            for (int i = random.bounded(1, 8); i > 0; --i)
+                picked.push_back(random.bounded(rows));
+            DeleteRows(picked);
+        },
+        [&] { List().SortByColumn(random.bounded(2) * 2); },
+        [&] {
+            App().MessageClipboard() = CBZMsgList();
+            for (int count = random.bounded(1, 5); count > 0; --count)
+                App().MessageClipboard().Add(
+                    Message(std::uint16_t(random.bounded(1, 200)), QStringLiteral("PASTED %1").arg(random.bounded(1000))));
+            AnswerPasteDialog(QString::number(random.bounded(1, 200)));
+            RunPasteDialog(App(), &Frame(), false, &m_shell.Undo());
+        },
+        [&] { Action(MainCommand::TagNameAsAddress).trigger(); },
+        [&] {
+            CTagDatabaseDialog dialog(App(), &Frame());
+            dialog.SetUndo(&m_shell.Undo());
+            CTagList tag;
+            tag.index = std::uint32_t(nextTag);
+            tag.name = QStringLiteral("TAG_%1").arg(nextTag++);
+            tag.dataType = DISCRETE;
+            dialog.Copy().Append(tag);
+            dialog.accept();
+        },
+        [&] { Action(MainCommand::Undo).trigger(); },
+        [&] { Action(MainCommand::Redo).trigger(); },
+    };
+    std::vector<int> done(edits.size());
     for (int step = 0; step < 200; ++step) {
-        const int rows = List().model()->rowCount();
-        switch (random.bounded(5)) {
-        case 0:
-        case 1:
-            if (rows > 0) {
-                std::vector<int> picked;
-                for (int i = random.bounded(1, 8); i > 0; --i)
-                    picked.push_back(random.bounded(rows));
-                DeleteRows(picked);
-            }
-            break;
-        case 2:
-            List().SortByColumn(random.bounded(2) * 2);
-            break;
-        case 3:
-            Action(MainCommand::Undo).trigger();
-            break;
-        default:
-            Action(MainCommand::Redo).trigger();
-            break;
-        }
+        const int edit = random.bounded(int(edits.size()));
+        edits[std::size_t(edit)]();
+        ++done[std::size_t(edit)];
+        ASSERT_TRUE(m_test.Ui().Shown().isEmpty()) << m_test.Ui().ShownTexts().join(u'\n').toStdString();
     }
+    for (std::size_t edit = 0; edit < edits.size(); ++edit)
+        EXPECT_GT(done[edit], 5) << "edit " << edit << " was hardly tried";
     while (m_shell.Undo().CanUndo())
         Action(MainCommand::Undo).trigger();
-    EXPECT_FALSE(App().MessagesModified);
+    EXPECT_FALSE(App().AnyModified());
     ASSERT_TRUE(App().SaveProject());
-    EXPECT_EQ(FileBytes(messageFile), saved);
+    const std::map<QString, QByteArray> again = ProjectFiles(App().CurrentProjectPath());
+    ASSERT_EQ(again.size(), saved.size());
+    for (const auto& [name, bytes] : saved)
+        EXPECT_TRUE(again.at(name) == bytes) << name.toStdString();
 }
 
 }  // namespace
