@@ -52,6 +52,18 @@ protected:
         CCommInterface comm;
         ASSERT_TRUE(comm.WriteMessages(App().Messages(), false, App().Tags()));
     }
+
+    // The project's message list on screen, its steps going to undo.
+    std::unique_ptr<CKLDProMsgListCtrl> ShownList(CProjectUndo* undo)
+    {
+        auto list = std::make_unique<CKLDProMsgListCtrl>(CKLDProMsgListCtrl::Kind::Messages);
+        list->SetApplication(&App());
+        list->SetMessageList(&App().Messages());
+        list->SetUndo(undo);
+        list->Refresh(true);
+        list->show();
+        return list;
+    }
 };
 
 TEST_F(MarqueeWindowsTest, TheWriteWindowGoesFromStartToOk)
@@ -215,12 +227,8 @@ TEST_F(MarqueeWindowsTest, AnOnLineDeleteIsUndoneAndRedoneOnTheMarquee)
     const QByteArray second = MarqueeMessage(2);
     ASSERT_FALSE(second.isEmpty());
     CProjectUndo undo(App());
-    CKLDProMsgListCtrl list(CKLDProMsgListCtrl::Kind::Messages);
-    list.SetApplication(&App());
-    list.SetMessageList(&App().Messages());
-    list.SetUndo(&undo);
-    list.Refresh(true);
-    list.show();
+    const std::unique_ptr<CKLDProMsgListCtrl> shown = ShownList(&undo);
+    CKLDProMsgListCtrl& list = *shown;
     list.selectRow(1);
     list.DeleteSelected();
     ASSERT_EQ(MarqueeMessages(false), (std::vector<quint16>{1, 3}));
@@ -246,12 +254,8 @@ TEST_F(MarqueeWindowsTest, AnUndoTheMarqueeRefusesEndsTheHistory)
     UseSim(sim);
     EditOnline(3);
     CProjectUndo undo(App());
-    CKLDProMsgListCtrl list(CKLDProMsgListCtrl::Kind::Messages);
-    list.SetApplication(&App());
-    list.SetMessageList(&App().Messages());
-    list.SetUndo(&undo);
-    list.Refresh(true);
-    list.show();
+    const std::unique_ptr<CKLDProMsgListCtrl> shown = ShownList(&undo);
+    CKLDProMsgListCtrl& list = *shown;
     list.selectRow(1);
     list.DeleteSelected();
     ASSERT_EQ(App().Messages().Count(), 2) << Joined(Shown());
