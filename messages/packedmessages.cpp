@@ -1,81 +1,12 @@
 #include "messages/packedmessages.h"
 
-#include <span>
+#include "platform/packedbytes.h"
 
 namespace {
 
-// Numbers as 7-bit groups, low first: most fields are small.
-void PutNumber(QByteArray& out, std::uint32_t value)
+void PutText(CPackedWriter& out, const CBZMsgProp& text)
 {
-    while (value >= 0x80) {
-        out.append(char((value & 0x7F) | 0x80));
-        value >>= 7;
-    }
-    out.append(char(value));
-}
-
-std::uint32_t Bits(std::initializer_list<bool> flags)
-{
-    std::uint32_t bits = 0;
-    int bit = 0;
-    for (const bool flag : flags)
-        bits |= std::uint32_t(flag) << bit++;
-    return bits;
-}
-
-class CReader {
-public:
-    explicit CReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
-
-    bool Failed() const { return m_failed; }
-    bool AtEnd() const { return m_at == m_bytes.size(); }
-
-    std::uint32_t Number()
-    {
-        std::uint32_t value = 0;
-        for (int shift = 0; shift < 35; shift += 7) {
-            if (m_at >= m_bytes.size())
-                return Fail();
-            const std::uint8_t byte = m_bytes[m_at++];
-            value |= std::uint32_t(byte & 0x7F) << shift;
-            if ((byte & 0x80) == 0)
-                return value;
-        }
-        return Fail();
-    }
-    std::uint16_t Number16()
-    {
-        const std::uint32_t value = Number();
-        return value > 0xFFFF ? std::uint16_t(Fail()) : std::uint16_t(value);
-    }
-    std::uint8_t Byte() { return m_at < m_bytes.size() ? m_bytes[m_at++] : std::uint8_t(Fail()); }
-    QByteArray Bytes(std::uint32_t length)
-    {
-        if (length > m_bytes.size() - m_at) {
-            Fail();
-            return {};
-        }
-        QByteArray bytes(reinterpret_cast<const char*>(m_bytes.data() + m_at), qsizetype(length));
-        m_at += length;
-        return bytes;
-    }
-
-private:
-    std::uint32_t Fail()
-    {
-        m_failed = true;
-        m_at = m_bytes.size();
-        return 0;
-    }
-
-    std::span<const std::uint8_t> m_bytes;
-    std::size_t m_at = 0;
-    bool m_failed = false;
-};
-
-void PutText(QByteArray& out, const CBZMsgProp& text)
-{
-    PutNumber(out, Bits({text.NoScrollFlag(0), text.NoScrollFlag(1), text.NoScrollFlag(2), text.NoScrollFlag(3),
+    out.Number(PackedFlags({text.NoScrollFlag(0), text.NoScrollFlag(1), text.NoScrollFlag(2), text.NoScrollFlag(3),
                          text.AlternateHeader(), text.AlternateClearDisplay(), text.EnableScrolling(), text.ScrollLeft(),
                          text.ScrollRepeats(), text.FirstByteFlagB5(), text.FirstByteFlagB3(), text.FirstByteFlagB2(),
                          text.ClearDisplay(), text.CenterMessage(), text.Blinks(), text.SecondByteFlagB7(),
@@ -84,15 +15,14 @@ void PutText(QByteArray& out, const CBZMsgProp& text)
     for (const std::uint16_t number : {text.ScrollBottomLine(), text.ScrollTopLine(), text.ScrollLine(), text.ScrollRate(),
                                        text.BlockUnitNumber(), text.BlockGroupNumber(), text.FrameUpperRow(),
                                        text.FrameLowerRow()})
-        PutNumber(out, number);
-    PutNumber(out, std::uint32_t(text.Text().size()));
-    out.append(text.Text());
+        out.Number(number);
+    out.Bytes(text.Text());
 }
 
-void ReadText(CReader& in, CBZMsgProp& text)
+void ReadText(CPackedReader& in, CBZMsgProp& text)
 {
     const std::uint32_t bits = in.Number();
-    const auto bit = [bits](int at) { return ((bits >> at) & 1U) != 0; };
+    const auto bit = [bits](int at) { return PackedFlag(bits, at); };
     for (int flag = 0; flag < CBZMsgProp::kNoScrollFlagCount; ++flag)
         text.SetNoScrollFlag(flag, bit(flag));
     text.SetAlternateHeader(bit(4));
@@ -119,7 +49,7 @@ void ReadText(CReader& in, CBZMsgProp& text)
     text.SetBlockGroupNumber(in.Number16());
     text.SetFrameUpperRow(in.Number16());
     text.SetFrameLowerRow(in.Number16());
-    text.SetText(in.Bytes(in.Number()));
+    text.SetText(in.Bytes());
 }
 
 // Places and numbers are written as the step from the message before: a run
@@ -129,33 +59,33 @@ struct Previous {
     std::uint16_t number = 0;
 };
 
-void PutMessage(QByteArray& out, const CBZMsgList::PlacedMessage& placed, Previous& previous)
+void PutMessage(CPackedWriter& out, const CBZMsgList::PlacedMessage& placed, Previous& previous)
 {
     const CBZMsg& message = placed.message;
-    PutNumber(out, std::uint32_t(placed.position) - previous.position);
-    PutNumber(out, std::uint16_t(message.number - previous.number));
+    out.Number(std::uint32_t(placed.position) - previous.position);
+    out.Number(std::uint16_t(message.number - previous.number));
     previous = {std::uint32_t(placed.position), message.number};
-    PutNumber(out, message.triggerTag);
-    out.append(char(message.discreteCondition));
-    PutNumber(out, message.displayCondition);
-    out.append(reinterpret_cast<const char*>(message.lowLimit.data()), qsizetype(message.lowLimit.size()));
-    out.append(reinterpret_cast<const char*>(message.highLimit.data()), qsizetype(message.highLimit.size()));
+    out.Number(message.triggerTag);
+    out.Byte(message.discreteCondition);
+    out.Number(message.displayCondition);
+    out.Raw(message.lowLimit);
+    out.Raw(message.highLimit);
     const CRecordedTrigger& recorded = message.recordedTrigger;
-    PutNumber(out, Bits({message.log, message.print, message.sendToSlave, message.matchFrameLine,
+    out.Number(PackedFlags({message.log, message.print, message.sendToSlave, message.matchFrameLine,
                          message.allowInactiveText, recorded.Known()}));
-    PutNumber(out, message.type);
-    PutNumber(out, message.slaveGroup);
-    PutNumber(out, message.unit);
-    PutNumber(out, message.marqueeGroup);
+    out.Number(message.type);
+    out.Number(message.slaveGroup);
+    out.Number(message.unit);
+    out.Number(message.marqueeGroup);
     if (recorded.Known()) {
-        PutNumber(out, recorded.TagIndex());
-        out.append(char(recorded.DataType()));
+        out.Number(recorded.TagIndex());
+        out.Byte(recorded.DataType());
     }
     PutText(out, message.activeText);
     PutText(out, message.inactiveText);
 }
 
-CBZMsgList::PlacedMessage ReadMessage(CReader& in, Previous& previous)
+CBZMsgList::PlacedMessage ReadMessage(CPackedReader& in, Previous& previous)
 {
     CBZMsgList::PlacedMessage placed;
     CBZMsg& message = placed.message;
@@ -166,12 +96,10 @@ CBZMsgList::PlacedMessage ReadMessage(CReader& in, Previous& previous)
     message.triggerTag = in.Number();
     message.discreteCondition = in.Byte();
     message.displayCondition = in.Number();
-    for (std::uint8_t& byte : message.lowLimit)
-        byte = in.Byte();
-    for (std::uint8_t& byte : message.highLimit)
-        byte = in.Byte();
+    in.Raw(message.lowLimit);
+    in.Raw(message.highLimit);
     const std::uint32_t bits = in.Number();
-    const auto bit = [bits](int at) { return ((bits >> at) & 1U) != 0; };
+    const auto bit = [bits](int at) { return PackedFlag(bits, at); };
     message.log = bit(0);
     message.print = bit(1);
     message.sendToSlave = bit(2);
@@ -194,17 +122,17 @@ CBZMsgList::PlacedMessage ReadMessage(CReader& in, Previous& previous)
 
 QByteArray CPackedMessages::Encode(const std::vector<CBZMsgList::PlacedMessage>& placed)
 {
-    QByteArray bytes;
-    bytes.reserve(qsizetype(placed.size()) * 96);
+    CPackedWriter bytes;
+    bytes.Reserve(qsizetype(placed.size()) * 96);
     Previous previous;
     for (const CBZMsgList::PlacedMessage& one : placed)
         PutMessage(bytes, one, previous);
-    return bytes;
+    return bytes.Take();
 }
 
 std::optional<std::vector<CBZMsgList::PlacedMessage>> CPackedMessages::Decode(const QByteArray& bytes, std::size_t count)
 {
-    CReader in({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
+    CPackedReader in(bytes);
     std::vector<CBZMsgList::PlacedMessage> placed;
     // The count is not trusted for the reservation: each message takes well over 16 bytes.
     placed.reserve(std::min(count, std::size_t(bytes.size()) / 16 + 1));
@@ -220,7 +148,7 @@ CPackedMessages::CPackedMessages(const std::vector<CBZMsgList::PlacedMessage>& p
     : m_count(placed.size())
 {
     if (!placed.empty())
-        m_packed = qCompress(Encode(placed), 1);
+        m_packed = Deflated(Encode(placed));
 }
 
 std::vector<CBZMsgList::PlacedMessage> CPackedMessages::Unpack() const
@@ -228,5 +156,5 @@ std::vector<CBZMsgList::PlacedMessage> CPackedMessages::Unpack() const
     if (m_count == 0)
         return {};
     // Packed here from whole messages, the bytes always decode.
-    return Decode(qUncompress(m_packed), m_count).value_or(std::vector<CBZMsgList::PlacedMessage>{});
+    return Decode(Inflated(m_packed), m_count).value_or(std::vector<CBZMsgList::PlacedMessage>{});
 }
