@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -263,6 +264,49 @@ TEST_F(ProjectUndoDialogsTest, DefaultDataTypesAreOneStepAndComeBackAsTheFileHad
     EXPECT_TRUE(App().AttributesModified);
     Action(MainCommand::Undo).trigger();
     ExpectBackAtTheSavedFiles("default data types");
+}
+
+// The tag editor's own default data types come back as the file had them too.
+TEST_F(ProjectUndoDialogsTest, TagDatabaseDefaultsComeBackAsTheFileHadThem)
+{
+    App().Options().SetDefaultTagDataType(99);
+    ASSERT_TRUE(App().SaveProject());
+    m_saved = WorkingFiles();
+    {
+        CTagDatabaseDialog dialog(App(), &Frame());
+        dialog.SetUndo(&Undo());
+        WhenOpens<CTagDefaultDatatypeDlg>([](CTagDefaultDatatypeDlg& defaults) {
+            defaults.SetDefaults(SIGNED_INT_8, DISCRETE);
+            defaults.accept();
+        });
+        dialog.findChild<QPushButton*>(QStringLiteral("defaultTypeButton"))->click();
+        dialog.accept();
+    }
+    ASSERT_EQ(App().Options().DefaultTagDataType(), SIGNED_INT_8);
+    Action(MainCommand::Undo).trigger();
+    EXPECT_EQ(App().Options().DefaultTagDataTypeWord(), 99u);
+    ExpectBackAtTheSavedFiles("tag database defaults");
+}
+
+// A dialog of the main window that made a step is not also counted as an
+// edit outside the history; one that made none is.
+TEST_F(ProjectUndoDialogsTest, OnlyDialogsWithoutAStepCountAsUntrackedEdits)
+{
+    WhenOpens<CTagDefaultDatatypeDlg>([](CTagDefaultDatatypeDlg& dialog) {
+        dialog.SetDefaults(SIGNED_INT_32, DISCRETE);
+        dialog.accept();
+    });
+    Action(MainCommand::DefaultTagDatatype).trigger();
+    // A registered dialog that changes the tags and keeps no step.
+    m_shell.Hooks().commands[MainCommand::TagCrossReference] = [this] {
+        App().Tags().Append(InternalTag(60, QStringLiteral("UNTRACKED")));
+        App().TagsModified = true;
+    };
+    Action(MainCommand::TagCrossReference).trigger();
+    ASSERT_TRUE(App().TagsModified);
+    Action(MainCommand::Undo).trigger();
+    EXPECT_TRUE(App().TagsModified) << "the files do not hold the untracked tag";
+    EXPECT_TRUE(App().AttributesModified) << "nor is this the saved state";
 }
 
 // A change of both PLCs with its tag conversion, undone: the drivers, their

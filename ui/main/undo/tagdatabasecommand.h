@@ -5,6 +5,7 @@
 
 #include "messages/bzmsglist.h"
 #include "tags/tagdatabase.h"
+#include "ui/main/undo/projectundo.h"
 
 class CCorvelMarqueeApp;
 class QWidget;
@@ -12,12 +13,14 @@ class QWidget;
 // The tag database editor's OK: the tags, the default data types and the
 // message limits its data type changes adjusted, as one step. It keeps the
 // side the project is not on: the other database and those messages.
-class CTagDatabaseCommand final : public QUndoCommand {
+class CTagDatabaseCommand final : public QUndoCommand, public CMarqueeStep {
 public:
     struct Side {
         std::optional<CTagDatabase> tags;  // none: the OK left the tags as they were
-        TAG_DATA_TYPE firstDefault = DISCRETE;
-        TAG_DATA_TYPE secondDefault = DISCRETE;
+        // The options file's words, kept as they are: a value outside the
+        // known types comes back unchanged.
+        std::uint32_t firstDefault = DISCRETE;
+        std::uint32_t secondDefault = DISCRETE;
         std::vector<CBZMsgList::PlacedMessage> messages;
     };
 
