@@ -15,7 +15,8 @@ public:
     static CPlcDriverState Take(const CPlcDriverManager& drivers);
 
     // Puts the drivers and their attribute files back, then lets the drivers
-    // load their attributes. false when a driver did not load (M12 shown).
+    // load their attributes. false when a driver did not load (M12 shown) or
+    // a file could not be put back.
     bool Restore(CPlcDriverManager& drivers) const;
 
     bool operator==(const CPlcDriverState&) const = default;
