@@ -525,6 +525,31 @@ TEST_F(OnlineProjectUndoTest, AttributesUndoAndRedoGoToTheMarquee)
     EXPECT_FALSE(undo.CanRedo());
 }
 
+TEST_F(OnlineProjectUndoTest, ATagDatabaseUndoTheMarqueeRefusesEndsTheHistory)
+{
+    OpenProject(kCorvel, 0, 0);
+    App().Tags().Append(InternalTag(6, QStringLiteral("LEVEL")));
+    App().SetEditMode(EditMode::Online);
+    // No marquee listens on this port.
+    App().SetCommMode(CommMode::Ethernet);
+    App().SetEthernetAddress({127, 0, 0, 1});
+    App().SetEthernetPort(1);
+    CProjectUndo undo(App());
+    {
+        CTagDatabaseDialog dialog(App());
+        dialog.SetUndo(&undo);
+        dialog.Copy().Append(InternalTag(7, QStringLiteral("PUMP")));
+        dialog.accept();
+    }
+    ASSERT_TRUE(undo.CanUndo());
+    m_test.Ui().Clear();
+    undo.Undo();
+    EXPECT_TRUE(Shown().contains(MessageText(IDS_UNDO_MARQUEE_DIFFERS, QStringLiteral("Tag Database"))))
+        << Joined(Shown());
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_FALSE(undo.CanRedo());
+}
+
 TEST_F(OnlineProjectUndoTest, APlcChangeOnLineEndsTheHistoryWithANote)
 {
     OpenProject(kCorvel, 0, 0);
