@@ -33,6 +33,7 @@ public:
     // The second default, tried for an object that refuses the first; kept in
     // the word after the first, which older readers skip.
     TAG_DATA_TYPE SecondDefaultTagDataType() const;
+    std::uint32_t SecondDefaultTagDataTypeWord() const { return m_secondDefaultTagDataType; }
     void SetSecondDefaultTagDataType(std::uint32_t type) { m_secondDefaultTagDataType = type; }
 
     std::uint8_t PrintFlagA() const { return m_printFlagA; }

@@ -36,6 +36,8 @@ struct PlcSelection {
     PlcIdentifier identifier{0, 0};
     int mapBytes = 0;
     std::optional<PLC_DLL_LIST> record;
+
+    bool operator==(const PlcSelection&) const = default;
 };
 
 // The project's PLC drivers: at most two loaded libraries (PLC 1 and PLC 2)

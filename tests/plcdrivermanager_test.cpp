@@ -13,6 +13,7 @@
 #include "project/projectfilename.h"
 #include "tags/plcdrivercatalog.h"
 #include "tags/plcdrivermanager.h"
+#include "tags/plcdriverstate.h"
 #include "tags/plctagconverter.h"
 #include "testsupport.h"
 
@@ -440,6 +441,43 @@ TEST_F(PlcDriverTest, DeselectingTheSecondPlcMakesItsTagsInternal)
     EXPECT_EQ(App().Tags().CountTags().plc2, 0);
     EXPECT_EQ(App().Tags().CountTags().plc1, 1);
     EXPECT_FALSE(Drivers().HasSecondPlc());
+}
+
+// Taken before a change of PLC, the state puts both PLCs back with their
+// attribute files byte for byte, a file that was not there included.
+TEST_F(PlcDriverTest, ATakenDriverStatePutsBothPlcsAndTheirFilesBack)
+{
+    ASSERT_TRUE(App().OpenProjectFile(UserFile(), kModbusRtu));
+    Drivers().SetProjectPath(App().CurrentProjectPath());
+    const QString atr = Drivers().AtrPath(1);
+    const QString ats = Drivers().AtrPath(2);
+    const QByteArray modbusAtr = ReadWholeFile(atr);
+    ASSERT_FALSE(modbusAtr.isEmpty());
+    ASSERT_FALSE(QFileInfo::exists(ats));
+    const CPlcDriverState before = CPlcDriverState::Take(Drivers());
+
+    ASSERT_TRUE(Drivers().SelectPlc(1, Installed(kDf1)));
+    ASSERT_TRUE(Drivers().SelectPlc(2, Installed(kControlLogix)));
+    ASSERT_TRUE(Drivers().PrepareAttributeFiles());
+    ASSERT_NE(ReadWholeFile(atr), modbusAtr);
+    ASSERT_TRUE(QFileInfo::exists(ats));
+    const CPlcDriverState after = CPlcDriverState::Take(Drivers());
+    const QByteArray df1Atr = ReadWholeFile(atr);
+
+    EXPECT_TRUE(before.Restore(Drivers()));
+    EXPECT_EQ(Drivers().Identifier(1), kModbusRtu);
+    EXPECT_TRUE(Drivers().IsDriverLoaded(1));
+    EXPECT_EQ(Drivers().Identifier(2), (PlcIdentifier{0, 0}));
+    EXPECT_FALSE(Drivers().IsDriverLoaded(2));
+    EXPECT_EQ(ReadWholeFile(atr), modbusAtr);
+    EXPECT_FALSE(QFileInfo::exists(ats));
+    EXPECT_TRUE(CPlcDriverState::Take(Drivers()) == before);
+
+    EXPECT_TRUE(after.Restore(Drivers()));
+    EXPECT_EQ(Drivers().Identifier(2), kControlLogix);
+    EXPECT_EQ(ReadWholeFile(atr), df1Atr);
+    EXPECT_TRUE(CPlcDriverState::Take(Drivers()) == after);
+    EXPECT_TRUE(Ui().ShownTexts().isEmpty()) << Ui().ShownTexts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(PlcDriverTest, AnAddressIsPlacedOnThePlcThatTakesIt)

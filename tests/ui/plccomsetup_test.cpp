@@ -22,6 +22,8 @@
 #include "tags/plcdrivermanager.h"
 #include "tags/tagdatabase.h"
 #include "testsupport.h"
+#include "ui/main/undo/projectundo.h"
+#include "ui/main/undo/tagnameasaddresscommand.h"
 #include "ui/project/initialdlg.h"
 #include "ui/project/plcdriverselectchilddlg.h"
 #include "ui/project/selectplc.h"
@@ -612,6 +614,27 @@ TEST_F(PlcComSetupTest, SelectPlcOffersTheSetupOfTheProjectsPlc)
     button->click();
     EXPECT_EQ(Body(AtrBytes())[1], char(12));
     EXPECT_TRUE(App().AttributesModified);
+}
+
+// The set-up is not a step of undo: once made, no state of the history is
+// the saved one, even where an earlier step had marked the same change.
+TEST_F(PlcComSetupTest, TheSetupFromSelectPlcIsAnEditTheHistoryDoesNotHold)
+{
+    Open(kDf1);
+    ASSERT_TRUE(App().SaveProject());
+    CProjectUndo undo(App());
+    undo.Push(std::make_unique<CTagNameAsAddressCommand>(App()));
+    ASSERT_TRUE(App().AttributesModified);
+    CSelectPLC dialog(App());
+    dialog.SetUndo(&undo);
+    WhenWindowOpens([](QDialog& window) {
+        Child<QSpinBox>(window, "stationAddress").setValue(12);
+        Press(window, QDialogButtonBox::Ok);
+    });
+    dialog.findChild<QPushButton*>(QStringLiteral("comSetup"))->click();
+    ASSERT_EQ(Body(AtrBytes())[1], char(12));
+    undo.Undo();
+    EXPECT_TRUE(App().AttributesModified) << "the attribute file is not the one saved";
 }
 
 }  // namespace

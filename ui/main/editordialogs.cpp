@@ -20,7 +20,7 @@ void InstallEditorDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
     InstallTagImportExport(shell, app);
     InstallPrintCommand(shell, app);
     hooks.comConfiguration = [&shell, &app] { RunComConfiguration(app, shell.MainFrame()); };
-    hooks.selectPlc = [&shell, &app] { RunSelectPlc(app, shell.MainFrame()); };
+    hooks.selectPlc = [&shell, &app] { RunSelectPlc(app, shell.MainFrame(), &shell.Undo()); };
     InstallOnlineOperationDialogs(shell, app);
     InstallProjectDialogs(shell, app);
     InstallMarqueeOperations(shell, app);

@@ -66,9 +66,11 @@ void CMainCommandHandler::Run(MainCommand id)
     }
     if (const auto registered = m_hooks.commands.find(id); registered != m_hooks.commands.end() && registered->second) {
         const bool wasModified = m_app.AnyModified();
+        const std::uint64_t moves = m_undo ? m_undo->Moves() : 0;
         registered->second();
-        // A dialog whose change the history does not hold leaves no saved state to come back to.
-        if (m_undo && id != MainCommand::TagDatabase && m_app.AnyModified() != wasModified)
+        // A dialog whose change the history does not hold leaves no saved
+        // state to come back to; one that made a step accounted for its own.
+        if (m_undo && m_undo->Moves() == moves && m_app.AnyModified() != wasModified)
             m_undo->NoteUntrackedEdit();
         return;
     }

@@ -3,9 +3,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <algorithm>
+#include <utility>
 
 #include "app/corvelmarqueeapp.h"
 #include "ui/main/helptopics.h"
+#include "ui/main/undo/projectpartscommand.h"
 #include "ui/project/addeditipdlg.h"
 #include "ui/project/addeditipgroupdlg.h"
 #include "ui/project/marqueegroupsmodel.h"
@@ -122,11 +124,15 @@ void CMarqueeComGroupDlg::accept()
     QDialog::accept();
 }
 
-void RunMarqueeDatabase(CCorvelMarqueeApp& app, QWidget* parent)
+void RunMarqueeDatabase(CCorvelMarqueeApp& app, QWidget* parent, CProjectUndo* undo)
 {
     CMarqueeComGroupDlg dialog(app, parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    app.Groups() = dialog.Groups();
+    CProjectPartsCommand::Parts before;
+    before.groups = std::exchange(app.Groups(), dialog.Groups());
     app.AttributesModified = true;
+    if (undo && app.IsProjectOpen())
+        undo->Push(std::make_unique<CProjectPartsCommand>(QStringLiteral("Marquee Database"), app, parent, std::move(before)),
+                   true);
 }

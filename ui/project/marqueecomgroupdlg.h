@@ -9,6 +9,7 @@
 
 class CCorvelMarqueeApp;
 class CMarqueeGroupsModel;
+class CProjectUndo;
 namespace Ui {
 class CMarqueeComGroupDlg;
 }
@@ -47,5 +48,5 @@ private:
     DialogRunner m_runDialog;
 };
 
-// "Marquee Database..." of the Setup menu.
-void RunMarqueeDatabase(CCorvelMarqueeApp& app, QWidget* parent);
+// "Marquee Database..." of the Setup menu; with a project open its OK is a step of undo.
+void RunMarqueeDatabase(CCorvelMarqueeApp& app, QWidget* parent, CProjectUndo* undo = nullptr);

@@ -334,10 +334,10 @@ void CProjectAttributesSheet::accept()
     QDialog::accept();
 }
 
-void RunProjectAttributes(CCorvelMarqueeApp& app, QWidget* parent)
+void RunProjectAttributes(CCorvelMarqueeApp& app, QWidget* parent, CProjectUndo* undo)
 {
     CProjectAttributesSheet sheet(app, parent);
     if (sheet.exec() != QDialog::Accepted)
         return;
-    CommitProjectAttributes(app, sheet.Edit(), parent);
+    CommitProjectAttributes(app, sheet.Edit(), parent, undo);
 }

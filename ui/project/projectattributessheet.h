@@ -8,6 +8,7 @@
 #include "project/projectattributeschecks.h"
 
 class CCorvelMarqueeApp;
+class CProjectUndo;
 class CRangeSpinBox;
 class CSystemTagControl;
 namespace Ui {
@@ -56,5 +57,5 @@ private:
 };
 
 // "Project Attributes..." of the Setup menu: runs the sheet and, on OK while
-// editing on-line, writes the attributes to the marquee.
-void RunProjectAttributes(CCorvelMarqueeApp& app, QWidget* parent);
+// editing on-line, writes the attributes to the marquee. The OK is a step of undo.
+void RunProjectAttributes(CCorvelMarqueeApp& app, QWidget* parent, CProjectUndo* undo = nullptr);

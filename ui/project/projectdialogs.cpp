@@ -12,11 +12,11 @@ void InstallProjectDialogs(CEditorShell& shell, CCorvelMarqueeApp& app)
 {
     auto& commands = shell.Hooks().commands;
     commands[MainCommand::ProjectAttributes] = [&shell, &app] {
-        RunProjectAttributes(app, shell.MainFrame());
+        RunProjectAttributes(app, shell.MainFrame(), &shell.Undo());
         app.UpdateTitle();
     };
     commands[MainCommand::MarqueeDatabase] = [&shell, &app] {
-        RunMarqueeDatabase(app, shell.MainFrame());
+        RunMarqueeDatabase(app, shell.MainFrame(), &shell.Undo());
         app.RefreshViews(app.IsProjectOpen());
     };
     commands[MainCommand::About] = [&shell, &app] { RunAboutBox(app, shell.MainFrame()); };

@@ -1,7 +1,12 @@
 #include "ui/project/selectplc.h"
 
+#include <optional>
+#include <utility>
+
 #include "app/corvelmarqueeapp.h"
 #include "tags/plccomsetup.h"
+#include "ui/main/undo/plcchangecommand.h"
+#include "ui/main/undo/projectundo.h"
 #include "ui/project/plcchoice.h"
 #include "ui/project/plcdriverselectchilddlg.h"
 #include "ui_selectplc.h"
@@ -28,6 +33,9 @@ CSelectPLC::CSelectPLC(CCorvelMarqueeApp& app, QWidget* parent)
             [[fallthrough]];
         case CPlcComSetup::Outcome::Changed:
             m_app.AttributesModified = true;
+            // The history does not hold the set-up.
+            if (m_undo)
+                m_undo->NoteUntrackedEdit();
             m_app.UpdateTitle();
             break;
         default:
@@ -54,10 +62,17 @@ void CSelectPLC::accept()
         QDialog::reject();
         return;
     }
+    std::optional<CPlcChangeCommand::State> taken;
+    if (m_undo && m_app.GetEditMode() != EditMode::Online)
+        taken = CPlcChangeCommand::Take(m_app);
     m_ui->progress->show();
     const bool changed = ApplyPlcChoice(m_app, wanted, m_ui->progress);
     m_ui->progress->hide();
     if (changed) {
+        if (taken)
+            m_undo->Push(std::make_unique<CPlcChangeCommand>(m_app, std::move(*taken)), true);
+        else if (m_undo)
+            m_undo->ClearAfterIrreversibleOnlineEdit(QStringLiteral("Select PLC"));
         QDialog::accept();
         return;
     }
@@ -66,8 +81,9 @@ void CSelectPLC::accept()
     m_selection->SetComSetupAllowed(true);
 }
 
-bool RunSelectPlc(CCorvelMarqueeApp& app, QWidget* parent)
+bool RunSelectPlc(CCorvelMarqueeApp& app, QWidget* parent, CProjectUndo* undo)
 {
     CSelectPLC dialog(app, parent);
+    dialog.SetUndo(undo);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -5,6 +5,7 @@
 
 class CCorvelMarqueeApp;
 class CPLCDriverSelectChildDlg;
+class CProjectUndo;
 namespace Ui {
 class CSelectPLC;
 }
@@ -17,6 +18,9 @@ public:
     ~CSelectPLC() override;
 
     CPLCDriverSelectChildDlg& Selection() { return *m_selection; }
+    // The change is a step of undo; on-line, where the marquee cannot take
+    // it back, it ends the history instead.
+    void SetUndo(CProjectUndo* undo) { m_undo = undo; }
     // OK: the change, which asks its own questions; a refusal keeps the dialog.
     void accept() override;
 
@@ -24,7 +28,8 @@ private:
     std::unique_ptr<Ui::CSelectPLC> m_ui;
     CCorvelMarqueeApp& m_app;
     CPLCDriverSelectChildDlg* m_selection;
+    CProjectUndo* m_undo = nullptr;
 };
 
 // The Setup menu's "Select PLC...": true when the project's PLCs changed.
-bool RunSelectPlc(CCorvelMarqueeApp& app, QWidget* parent);
+bool RunSelectPlc(CCorvelMarqueeApp& app, QWidget* parent, CProjectUndo* undo = nullptr);

@@ -299,8 +299,8 @@ void CTagDatabaseDialog::ApplyDataTypeChanges()
 void CTagDatabaseDialog::accept()
 {
     const bool tagsChanged = !(m_copy == m_app.Tags());
-    CTagDatabaseCommand::Side before{std::nullopt, m_app.Options().DefaultTagDataType(),
-                                     m_app.Options().SecondDefaultTagDataType(), {}};
+    CTagDatabaseCommand::Side before{std::nullopt, m_app.Options().DefaultTagDataTypeWord(),
+                                     m_app.Options().SecondDefaultTagDataTypeWord(), {}};
     std::vector<std::uint16_t> adjusted;
     if (m_undo && !m_dataTypeChanges.empty()) {
         std::set<std::uint32_t> changedTags;
@@ -326,8 +326,8 @@ void CTagDatabaseDialog::accept()
         m_app.Options().SetSecondDefaultTagDataType(m_secondDefault);
         m_app.AttributesModified = true;
     }
-    const bool defaultsChanged = before.firstDefault != m_app.Options().DefaultTagDataType() ||
-                                 before.secondDefault != m_app.Options().SecondDefaultTagDataType();
+    const bool defaultsChanged = before.firstDefault != m_app.Options().DefaultTagDataTypeWord() ||
+                                 before.secondDefault != m_app.Options().SecondDefaultTagDataTypeWord();
     if (m_undo && (tagsChanged || defaultsChanged || !adjusted.empty()))
         m_undo->Push(std::make_unique<CTagDatabaseCommand>(m_app, parentWidget(), std::move(before), std::move(adjusted)), true);
     QDialog::accept();

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <utility>
 
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
@@ -12,6 +13,7 @@
 #include "ui/common/waitcursor.h"
 #include "ui/main/editorshell.h"
 #include "ui/main/mainframe.h"
+#include "ui/main/undo/projectpartscommand.h"
 #include "ui/tags/importcontrollogixtagsdialog.h"
 #include "ui/tags/tagimportreportdlg.h"
 #include "ui/tags/tagprogresswindow.h"
@@ -26,8 +28,8 @@ QString ProductName(const CCorvelMarqueeApp& app)
 
 }  // namespace
 
-CTagImportExportCommands::CTagImportExportCommands(CCorvelMarqueeApp& app, QWidget* parent)
-    : m_app(app), m_parent(parent)
+CTagImportExportCommands::CTagImportExportCommands(CCorvelMarqueeApp& app, QWidget* parent, CProjectUndo* undo)
+    : m_app(app), m_parent(parent), m_undo(undo)
 {
     askOpenFileName = [this](const QString& title, const QString& filter) {
         return QFileDialog::getOpenFileName(m_parent, title, m_app.ProjectFolder(), filter);
@@ -69,10 +71,14 @@ void CTagImportExportCommands::ExportTags(Format format)
                     MessageText(IDS_WORD_TAG_LOWER), path);
 }
 
-void CTagImportExportCommands::TakeImported(const CTagDatabase& tags)
+void CTagImportExportCommands::TakeImported(CTagDatabase tags)
 {
-    m_app.Tags() = tags;
+    CProjectPartsCommand::Parts before;
+    before.tags = std::exchange(m_app.Tags(), std::move(tags));
     m_app.TagsModified = true;
+    if (m_undo && m_app.IsProjectOpen())
+        m_undo->Push(std::make_unique<CProjectPartsCommand>(QStringLiteral("Import Tags"), m_app, m_parent, std::move(before)),
+                     true);
     m_app.RefreshViews(true);
 }
 
@@ -106,7 +112,7 @@ void CTagImportExportCommands::ImportTags(Format format)
         summary = MessageText(IDS_TAG_IMPORT_NOTHING_IMPORTED, fileName);
         ShowMessage(IDS_TAG_IMPORT_NOTHING_IMPORTED, MessageBoxType::IconError, fileName);
     } else {
-        TakeImported(copy);
+        TakeImported(std::move(copy));
         const int id = mapping->onlyAddresses ? IDS_TAG_IMPORT_ADDRESSES_TAKEN : IDS_IMPORT_SUCCESS_FROM_FILE;
         summary = MessageText(id, result.imported, MessageText(IDS_WORD_TAG_LOWER), fileName);
         ShowMessage(id, MessageBoxType::IconInformation, result.imported, MessageText(IDS_WORD_TAG_LOWER), fileName);
@@ -133,7 +139,7 @@ void CTagImportExportCommands::ImportControlLogixTags()
         result = CControlLogixTagImport(copy, validator, &progress.Bar()).ImportFile(chosen->first, chosen->second);
     }
     if (result.imported > 0)
-        TakeImported(copy);
+        TakeImported(std::move(copy));
     if (!result.report.isEmpty())
         showReport(result.imported > 0 ? MessageText(IDS_IMPORT_SUCCESS_FROM_FILE, result.imported,
                                                      MessageText(IDS_WORD_TAG_LOWER), QFileInfo(chosen->first).fileName())
@@ -143,7 +149,7 @@ void CTagImportExportCommands::ImportControlLogixTags()
 
 void InstallTagImportExport(CEditorShell& shell, CCorvelMarqueeApp& app)
 {
-    auto commands = std::make_shared<CTagImportExportCommands>(app, shell.MainFrame());
+    auto commands = std::make_shared<CTagImportExportCommands>(app, shell.MainFrame(), &shell.Undo());
     using Format = CTagImportExportCommands::Format;
     EditorHooks& hooks = shell.Hooks();
     hooks.commands[MainCommand::ExportTagsCsv] = [commands] { commands->ExportTags(Format::Csv); };

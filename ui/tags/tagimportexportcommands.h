@@ -10,6 +10,7 @@
 class CCorvelMarqueeApp;
 class CTagDatabase;
 class CEditorShell;
+class CProjectUndo;
 class QWidget;
 
 // The Setup menu's tag exports and imports: file choice, progress, the
@@ -20,7 +21,8 @@ class CTagImportExportCommands final {
 public:
     enum class Format { Csv, Workbook };
 
-    CTagImportExportCommands(CCorvelMarqueeApp& app, QWidget* parent);
+    // With undo, each import that took tags is a step of it.
+    CTagImportExportCommands(CCorvelMarqueeApp& app, QWidget* parent, CProjectUndo* undo = nullptr);
 
     void ExportTags(Format format);
     void ImportTags(Format format);
@@ -34,10 +36,11 @@ public:
     std::function<void(const QString& summary, const QString& report)> showReport;
 
 private:
-    void TakeImported(const CTagDatabase& tags);
+    void TakeImported(CTagDatabase tags);
 
     CCorvelMarqueeApp& m_app;
     QWidget* m_parent;
+    CProjectUndo* m_undo;
 };
 
 // Registers the commands with the main window.

@@ -15,6 +15,7 @@ void CProjectUndo::Push(std::unique_ptr<QUndoCommand> command, bool changeMade)
     if (!changeMade)
         CheckUntrackedEdits();
     m_stack.push(command.release());
+    ++m_moves;
     RememberFlags();
 }
 
@@ -25,6 +26,7 @@ void CProjectUndo::Undo()
     CheckUntrackedEdits();
     const QUndoCommand* step = m_stack.command(m_stack.index() - 1);
     m_stack.undo();
+    ++m_moves;
     RememberFlags();
     CheckMarquee(step);
 }
@@ -36,6 +38,7 @@ void CProjectUndo::Redo()
     CheckUntrackedEdits();
     const QUndoCommand* step = m_stack.command(m_stack.index());
     m_stack.redo();
+    ++m_moves;
     RememberFlags();
     CheckMarquee(step);
 }
@@ -96,6 +99,7 @@ void CProjectUndo::Clear()
     // Clearing makes the empty history the clean state, which would clear the flags.
     const bool messages = m_app.MessagesModified, tags = m_app.TagsModified, attributes = m_app.AttributesModified;
     m_stack.clear();
+    ++m_moves;
     m_app.MessagesModified = messages;
     m_app.TagsModified = tags;
     m_app.AttributesModified = attributes;

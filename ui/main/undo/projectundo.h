@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QUndoStack>
+#include <cstdint>
 #include <memory>
 
 class CCorvelMarqueeApp;
@@ -53,6 +54,10 @@ public:
     // undo the project away from the marquee, so it goes, with a note naming the edit.
     void ClearAfterIrreversibleOnlineEdit(const QString& editName);
     QUndoStack& Stack() { return m_stack; }
+    // Counts every move of the history (a step pushed, undone or redone, the
+    // history cleared): a caller that ran an edit tells by it whether the
+    // edit was taken in.
+    std::uint64_t Moves() const { return m_moves; }
 
 private:
     void OnCleanChanged(bool clean);
@@ -67,4 +72,5 @@ private:
     bool m_messagesFlag = false;
     bool m_tagsFlag = false;
     bool m_attributesFlag = false;
+    std::uint64_t m_moves = 0;
 };

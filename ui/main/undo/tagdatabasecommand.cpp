@@ -33,9 +33,10 @@ void CTagDatabaseCommand::Swap()
         m_app.TagsModified = true;
     }
     CProjectOptions& options = m_app.Options();
-    if (options.DefaultTagDataType() != m_away.firstDefault || options.SecondDefaultTagDataType() != m_away.secondDefault) {
-        const TAG_DATA_TYPE first = options.DefaultTagDataType();
-        const TAG_DATA_TYPE second = options.SecondDefaultTagDataType();
+    if (options.DefaultTagDataTypeWord() != m_away.firstDefault ||
+        options.SecondDefaultTagDataTypeWord() != m_away.secondDefault) {
+        const std::uint32_t first = options.DefaultTagDataTypeWord();
+        const std::uint32_t second = options.SecondDefaultTagDataTypeWord();
         options.SetDefaultTagDataType(m_away.firstDefault);
         options.SetSecondDefaultTagDataType(m_away.secondDefault);
         m_away.firstDefault = first;

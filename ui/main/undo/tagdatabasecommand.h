@@ -7,6 +7,7 @@
 #include "messages/packedmessages.h"
 #include "ui/main/undo/projectundo.h"
 #include "tags/tagdatabase.h"
+#include "ui/main/undo/projectundo.h"
 
 class CCorvelMarqueeApp;
 class QWidget;
@@ -18,8 +19,10 @@ class CTagDatabaseCommand final : public QUndoCommand, public CMarqueeStep {
 public:
     struct Side {
         std::optional<CTagDatabase> tags;  // none: the OK left the tags as they were
-        TAG_DATA_TYPE firstDefault = DISCRETE;
-        TAG_DATA_TYPE secondDefault = DISCRETE;
+        // The options file's words, kept as they are: a value outside the
+        // known types comes back unchanged.
+        std::uint32_t firstDefault = DISCRETE;
+        std::uint32_t secondDefault = DISCRETE;
         std::vector<CBZMsgList::PlacedMessage> messages;
     };
 

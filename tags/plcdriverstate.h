@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <array>
+#include <optional>
+
+#include "tags/plcdrivermanager.h"
+
+// What the project's two PLC slots hold besides the tags: each PLC's driver
+// and the bytes of its attribute file ("none" where there is no file), so
+// that a change of PLC can be put back whole.
+class CPlcDriverState final {
+public:
+    // The project path of drivers names the attribute files.
+    static CPlcDriverState Take(const CPlcDriverManager& drivers);
+
+    // Puts the drivers and their attribute files back, then lets the drivers
+    // load their attributes. false when a driver did not load (M12 shown) or
+    // a file could not be put back.
+    bool Restore(CPlcDriverManager& drivers) const;
+
+    bool operator==(const CPlcDriverState&) const = default;
+
+private:
+    std::array<PlcSelection, 2> m_selections;
+    std::array<std::optional<QByteArray>, 2> m_attributeFiles;
+};

@@ -1,0 +1,39 @@
+#include "ui/main/undo/plcchangecommand.h"
+
+#include <utility>
+
+#include "app/corvelmarqueeapp.h"
+
+CPlcChangeCommand::State CPlcChangeCommand::Take(CCorvelMarqueeApp& app)
+{
+    app.PlcDrivers().SetProjectPath(app.CurrentProjectPath());
+    return {CPlcDriverState::Take(app.PlcDrivers()), app.Tags()};
+}
+
+CPlcChangeCommand::CPlcChangeCommand(CCorvelMarqueeApp& app, State before)
+    : QUndoCommand(QStringLiteral("Select PLC")), m_app(app), m_away(std::move(before))
+{
+}
+
+void CPlcChangeCommand::redo()
+{
+    // The first redo is the change already made.
+    if (!m_done) {
+        m_done = true;
+        return;
+    }
+    Swap();
+}
+
+void CPlcChangeCommand::Swap()
+{
+    CPlcDriverManager& drivers = m_app.PlcDrivers();
+    drivers.SetProjectPath(m_app.CurrentProjectPath());
+    CPlcDriverState current = CPlcDriverState::Take(drivers);
+    m_away.drivers.Restore(drivers);
+    m_away.drivers = std::move(current);
+    std::swap(m_app.Tags(), m_away.tags);
+    // The tags name their PLCs in the tag file's header, so the change is saved with them.
+    m_app.TagsModified = true;
+    m_app.RefreshViews(true);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QUndoCommand>
+
+#include "tags/plcdriverstate.h"
+#include "tags/tagdatabase.h"
+
+class CCorvelMarqueeApp;
+
+// "Select PLC...": the PLCs of the project changed and their tags converted,
+// as one step. It keeps the side the project is not on: both PLCs' drivers
+// and attribute files, and the tag database.
+class CPlcChangeCommand final : public QUndoCommand {
+public:
+    struct State {
+        CPlcDriverState drivers;
+        CTagDatabase tags;
+    };
+    // The project's side, taken before the change.
+    static State Take(CCorvelMarqueeApp& app);
+
+    // Made after the change: before is the project as it was.
+    CPlcChangeCommand(CCorvelMarqueeApp& app, State before);
+
+    void redo() override;
+    void undo() override { Swap(); }
+
+private:
+    void Swap();
+
+    CCorvelMarqueeApp& m_app;
+    State m_away;
+    bool m_done = false;
+};
