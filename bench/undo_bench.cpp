@@ -1,6 +1,7 @@
-// Undo on a project at its limits (65 000 messages), offscreen: undoing the
-// delete of every message (goal: under 200 ms), and the memory a history of
-// 100 such deletes holds (goal: under 200 MB, reported as peak RSS).
+// Undo on a project at its limits (65 000 messages, 30 000 tags), offscreen:
+// undoing the delete of every message (goal: under 200 ms), and the memory a
+// history of 100 such deletes holds (goal: under 200 MB, the growth of peak
+// RSS); the same two for tag database steps.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include "ui/main/undo/messagechangecommand.h"
 #include "ui/main/undo/messagedeletecommand.h"
 #include "ui/main/undo/projectundo.h"
+#include "ui/main/undo/tagdatabasecommand.h"
 
 namespace {
 
@@ -89,5 +91,62 @@ void BM_HundredDeletesOfEveryMessage(benchmark::State& state)
     state.counters["message_bytes"] = double(sizeof(CBZMsgList::PlacedMessage));
 }
 BENCHMARK(BM_HundredDeletesOfEveryMessage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A tag database OK on 30 000 tags that renamed one: each step holds the
+// database replaced, packed. Reports the undo of one such step and the
+// memory of a hundred.
+CTagDatabaseCommand::Side RenameOneTag(CCorvelMarqueeApp& app, int step)
+{
+    CTagDatabase copy = app.Tags();
+    CTagList tag = copy.Tags()[std::size_t(step) % std::size_t(copy.Size())];
+    tag.name = QStringLiteral("RENAMED_%1").arg(step);
+    copy.Replace(step % copy.Size(), tag);
+    CTagDatabaseCommand::Side before{std::exchange(app.Tags(), std::move(copy)),
+                                     app.Options().DefaultTagDataTypeWord(),
+                                     app.Options().SecondDefaultTagDataTypeWord(), {}};
+    return before;
+}
+
+void BM_UndoTagDatabaseStep(benchmark::State& state)
+{
+    LargeProject project;
+    if (!Ready(project, state))
+        return;
+    CCorvelMarqueeApp& app = project.App();
+    CProjectUndo undo(app);
+    undo.Push(std::make_unique<CTagDatabaseCommand>(app, nullptr, RenameOneTag(app, 0), std::vector<std::uint16_t>{}),
+              true);
+    for (auto _ : state) {
+        undo.Undo();
+        state.PauseTiming();
+        undo.Redo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoTagDatabaseStep)->Unit(benchmark::kMillisecond);
+
+void BM_HundredTagDatabaseSteps(benchmark::State& state)
+{
+    for (auto _ : state) {
+        LargeProject project;
+        if (!Ready(project, state))
+            return;
+        CCorvelMarqueeApp& app = project.App();
+        const CTagDatabase start = app.Tags();
+        const double before = PeakMemoryMegabytes();
+        CProjectUndo undo(app);
+        for (int step = 0; step < 100; ++step)
+            undo.Push(std::make_unique<CTagDatabaseCommand>(app, nullptr, RenameOneTag(app, step),
+                                                            std::vector<std::uint16_t>{}),
+                      true);
+        state.counters["history_mb"] = PeakMemoryMegabytes() - before;
+        state.counters["tags"] = app.Tags().Size();
+        while (undo.CanUndo())
+            undo.Undo();
+        if (!(app.Tags() == start))
+            state.SkipWithError("undone to the start, the tags differ");
+    }
+}
+BENCHMARK(BM_HundredTagDatabaseSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -100,3 +100,10 @@ CTagDatabase CPackedTagDatabase::Unpack() const
     // Packed here from a whole database, the bytes always decode.
     return Decode(Inflated(m_packed), m_size).value_or(CTagDatabase());
 }
+
+void CPackedTagDatabase::SwapWith(CTagDatabase& database)
+{
+    CTagDatabase held = Unpack();
+    *this = CPackedTagDatabase(database);
+    database = std::move(held);
+}

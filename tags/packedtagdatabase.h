@@ -15,6 +15,8 @@ public:
     explicit CPackedTagDatabase(const CTagDatabase& database);
 
     CTagDatabase Unpack() const;
+    // Puts the database held in place of database, and holds what was there.
+    void SwapWith(CTagDatabase& database);
     int Size() const { return m_size; }
     // What the packed database takes, for the benchmarks.
     std::size_t Bytes() const { return std::size_t(m_packed.size()); }

@@ -11,7 +11,10 @@ CPlcChangeCommand::State CPlcChangeCommand::Take(CCorvelMarqueeApp& app)
 }
 
 CPlcChangeCommand::CPlcChangeCommand(CCorvelMarqueeApp& app, State before)
-    : QUndoCommand(QStringLiteral("Select PLC")), m_app(app), m_away(std::move(before))
+    : QUndoCommand(QStringLiteral("Select PLC")),
+      m_app(app),
+      m_awayDrivers(std::move(before.drivers)),
+      m_awayTags(before.tags)
 {
 }
 
@@ -30,9 +33,9 @@ void CPlcChangeCommand::Swap()
     CPlcDriverManager& drivers = m_app.PlcDrivers();
     drivers.SetProjectPath(m_app.CurrentProjectPath());
     CPlcDriverState current = CPlcDriverState::Take(drivers);
-    m_away.drivers.Restore(drivers);
-    m_away.drivers = std::move(current);
-    std::swap(m_app.Tags(), m_away.tags);
+    m_awayDrivers.Restore(drivers);
+    m_awayDrivers = std::move(current);
+    m_awayTags.SwapWith(m_app.Tags());
     // The tags name their PLCs in the tag file's header, so the change is saved with them.
     m_app.TagsModified = true;
     m_app.RefreshViews(true);

@@ -3,6 +3,7 @@
 #include <QUndoCommand>
 
 #include "tags/plcdriverstate.h"
+#include "tags/packedtagdatabase.h"
 #include "tags/tagdatabase.h"
 
 class CCorvelMarqueeApp;
@@ -29,6 +30,7 @@ private:
     void Swap();
 
     CCorvelMarqueeApp& m_app;
-    State m_away;
+    CPlcDriverState m_awayDrivers;
+    CPackedTagDatabase m_awayTags;
     bool m_done = false;
 };

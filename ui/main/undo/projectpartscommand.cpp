@@ -10,6 +10,9 @@ CProjectPartsCommand::CProjectPartsCommand(const QString& text, CCorvelMarqueeAp
                                            Online online)
     : QUndoCommand(text), m_app(app), m_parent(parent), m_away(std::move(before)), m_online(online)
 {
+    if (m_away.tags)
+        m_awayTags.emplace(*m_away.tags);
+    m_away.tags.reset();
 }
 
 void CProjectPartsCommand::redo()
@@ -30,8 +33,8 @@ void CProjectPartsCommand::undo()
 void CProjectPartsCommand::Swap(bool undoing)
 {
     StartMarqueeSends();
-    if (m_away.tags) {
-        std::swap(m_app.Tags(), *m_away.tags);
+    if (m_awayTags) {
+        m_awayTags->SwapWith(m_app.Tags());
         m_app.TagsModified = true;
     }
     if (m_away.attributes) {
@@ -57,8 +60,8 @@ void CProjectPartsCommand::Swap(bool undoing)
 bool CProjectPartsCommand::SendOnline(bool undoing)
 {
     if (!m_away.attributes)
-        return !m_away.tags || SendTagDatabaseOnline(m_app, m_parent);
-    const TagsWithAttributes tags = !m_away.tags ? TagsWithAttributes::None
+        return !m_awayTags || SendTagDatabaseOnline(m_app, m_parent);
+    const TagsWithAttributes tags = !m_awayTags ? TagsWithAttributes::None
                                     : undoing    ? TagsWithAttributes::After
                                                  : TagsWithAttributes::Before;
     return WriteAttributesOnline(m_app, tags, m_parent);

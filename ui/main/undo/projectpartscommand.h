@@ -7,6 +7,7 @@
 #include "project/marqueegroups.h"
 #include "project/projectattributes.h"
 #include "project/projectoptions.h"
+#include "tags/packedtagdatabase.h"
 #include "tags/tagdatabase.h"
 #include "ui/main/undo/projectundo.h"
 
@@ -54,7 +55,8 @@ private:
 
     CCorvelMarqueeApp& m_app;
     QWidget* m_parent;
-    Parts m_away;
+    Parts m_away;  // its tags are held packed in m_awayTags
+    std::optional<CPackedTagDatabase> m_awayTags;
     Online m_online;
     bool m_done = false;
 };

@@ -12,6 +12,9 @@ CTagDatabaseCommand::CTagDatabaseCommand(CCorvelMarqueeApp& app, QWidget* parent
       m_awayMessages(m_away.messages),
       m_numbers(std::move(messageNumbers))
 {
+    if (m_away.tags)
+        m_awayTags.emplace(*m_away.tags);
+    m_away.tags.reset();
     m_away.messages = {};
 }
 
@@ -28,8 +31,8 @@ void CTagDatabaseCommand::redo()
 void CTagDatabaseCommand::Swap()
 {
     StartMarqueeSends();
-    if (m_away.tags) {
-        std::swap(m_app.Tags(), *m_away.tags);
+    if (m_awayTags) {
+        m_awayTags->SwapWith(m_app.Tags());
         m_app.TagsModified = true;
     }
     CProjectOptions& options = m_app.Options();
@@ -49,7 +52,7 @@ void CTagDatabaseCommand::Swap()
         m_awayMessages = CPackedMessages(taken);
         m_app.MessagesModified = true;
     }
-    if (m_away.tags && m_app.GetEditMode() == EditMode::Online)
+    if (m_awayTags && m_app.GetEditMode() == EditMode::Online)
         NoteMarqueeSend(SendTagDatabaseOnline(m_app, m_parent));
     m_app.RefreshViews(true);
 }

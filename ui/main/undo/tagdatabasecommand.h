@@ -5,7 +5,7 @@
 
 #include "messages/bzmsglist.h"
 #include "messages/packedmessages.h"
-#include "ui/main/undo/projectundo.h"
+#include "tags/packedtagdatabase.h"
 #include "tags/tagdatabase.h"
 #include "ui/main/undo/projectundo.h"
 
@@ -38,7 +38,8 @@ private:
 
     CCorvelMarqueeApp& m_app;
     QWidget* m_parent;
-    Side m_away;  // its messages are held packed in m_awayMessages
+    Side m_away;  // its tags and messages are held packed below
+    std::optional<CPackedTagDatabase> m_awayTags;
     CPackedMessages m_awayMessages;
     std::vector<std::uint16_t> m_numbers;
     bool m_done = false;
