@@ -1,18 +1,19 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QItemSelectionModel>
-#include <QRandomGenerator>
-#include <QDir>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <functional>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "app/corvelmarqueeapp.h"
+#include "project/attributesedit.h"
 #include "project/projectfilename.h"
 #include "testsupport.h"
 #include "ui/main/editorshell.h"
@@ -22,7 +23,10 @@
 #include "ui/messages/dlgmsgpaste.h"
 #include "ui/messages/kldpromsglistctrl.h"
 #include "ui/messages/messagefilecommands.h"
+#include "ui/project/attributesonlinewrite.h"
 #include "ui/tags/tagdatabasedialog.h"
+#include "ui/tags/tagdefaultdatatypedlg.h"
+#include "ui/tags/tagdialogcommands.h"
 
 namespace {
 
@@ -304,18 +308,17 @@ std::map<QString, QByteArray> ProjectFiles(const QString& mainPath)
     return files;
 }
 
-// Answers the paste dialog when it comes up: pastes at start, overwriting.
-void AnswerPasteDialog(const QString& start)
+// Runs answer on the modal dialog of type T when it comes up; answer closes it.
+template <typename T>
+void WhenOpens(std::function<void(T&)> answer)
 {
-    QTimer::singleShot(0, [start] {
-        auto* dialog = qobject_cast<CDlgMsgPaste*>(QApplication::activeModalWidget());
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
-            AnswerPasteDialog(start);
+            WhenOpens<T>(answer);
             return;
         }
-        dialog->StartEdit()->setText(start);
-        dialog->SetOverwriteMode(PasteOverwriteMode::Always);
-        dialog->accept();
+        answer(*dialog);
     });
 }
 
@@ -344,7 +347,12 @@ TEST_F(ProjectUndoTest, RandomEditsUndoneToTheStartSaveTheSameFiles)
             for (int count = random.bounded(1, 5); count > 0; --count)
                 App().MessageClipboard().Add(
                     Message(std::uint16_t(random.bounded(1, 200)), QStringLiteral("PASTED %1").arg(random.bounded(1000))));
-            AnswerPasteDialog(QString::number(random.bounded(1, 200)));
+            const QString start = QString::number(random.bounded(1, 200));
+            WhenOpens<CDlgMsgPaste>([start](CDlgMsgPaste& dialog) {
+                dialog.StartEdit()->setText(start);
+                dialog.SetOverwriteMode(PasteOverwriteMode::Always);
+                dialog.accept();
+            });
             RunPasteDialog(App(), &Frame(), false, &m_shell.Undo());
         },
         [&] { Action(MainCommand::TagNameAsAddress).trigger(); },
@@ -358,11 +366,24 @@ TEST_F(ProjectUndoTest, RandomEditsUndoneToTheStartSaveTheSameFiles)
             dialog.Copy().Append(tag);
             dialog.accept();
         },
+        [&] {
+            CAttributesEdit edit(App().Attributes(), App().Tags());
+            edit.Attributes().SetBlinkOnTime(std::uint8_t(random.bounded(1, 100)));
+            CommitProjectAttributes(App(), edit, &Frame(), &m_shell.Undo());
+        },
+        [&] {
+            const auto first = TAG_DATA_TYPE(random.bounded(int(FLOATING_PT_32) + 1));
+            WhenOpens<CTagDefaultDatatypeDlg>([first](CTagDefaultDatatypeDlg& dialog) {
+                dialog.SetDefaults(first, DISCRETE);
+                dialog.accept();
+            });
+            RunDefaultTagDatatype(App(), &Frame(), &m_shell.Undo());
+        },
         [&] { Action(MainCommand::Undo).trigger(); },
         [&] { Action(MainCommand::Redo).trigger(); },
     };
     std::vector<int> done(edits.size());
-    for (int step = 0; step < 200; ++step) {
+    for (int step = 0; step < 300; ++step) {
         const int edit = random.bounded(int(edits.size()));
         edits[std::size_t(edit)]();
         ++done[std::size_t(edit)];
