@@ -3,9 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace {
-
-std::optional<QByteArray> ReadBytes(const QString& path)
+std::optional<QByteArray> FileBytesIfAny(const QString& path)
 {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
@@ -13,7 +11,7 @@ std::optional<QByteArray> ReadBytes(const QString& path)
     return file.readAll();
 }
 
-bool PutBack(const QString& path, const std::optional<QByteArray>& bytes)
+bool PutFileBack(const QString& path, const std::optional<QByteArray>& bytes)
 {
     if (path.isEmpty())
         return true;
@@ -23,14 +21,12 @@ bool PutBack(const QString& path, const std::optional<QByteArray>& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.commit();
 }
 
-}  // namespace
-
 CPlcDriverState CPlcDriverState::Take(const CPlcDriverManager& drivers)
 {
     CPlcDriverState state;
     for (int plc : {1, 2}) {
         state.m_selections[std::size_t(plc - 1)] = drivers.Selection(plc);
-        state.m_attributeFiles[std::size_t(plc - 1)] = ReadBytes(drivers.AtrPath(plc));
+        state.m_attributeFiles[std::size_t(plc - 1)] = FileBytesIfAny(drivers.AtrPath(plc));
     }
     return state;
 }
@@ -43,7 +39,7 @@ bool CPlcDriverState::Restore(CPlcDriverManager& drivers) const
         // A driver that stays is not loaded again.
         if (!(drivers.Selection(plc) == selection))
             restored = drivers.RestoreSelection(plc, selection) && restored;
-        restored = PutBack(drivers.AtrPath(plc), m_attributeFiles[std::size_t(plc - 1)]) && restored;
+        restored = PutFileBack(drivers.AtrPath(plc), m_attributeFiles[std::size_t(plc - 1)]) && restored;
     }
     // The drivers take their settings from the files put back.
     drivers.PrepareAttributeFiles();

@@ -6,6 +6,12 @@
 
 #include "tags/plcdrivermanager.h"
 
+// The bytes of a file; none when there is no file to read.
+std::optional<QByteArray> FileBytesIfAny(const QString& path);
+// Puts a file back as it was: its old bytes, or no file when there was none.
+// false when that could not be done.
+bool PutFileBack(const QString& path, const std::optional<QByteArray>& bytes);
+
 // What the project's two PLC slots hold besides the tags: each PLC's driver
 // and the bytes of its attribute file ("none" where there is no file), so
 // that a change of PLC can be put back whole.

@@ -1,7 +1,5 @@
 #include "tags/plctagconverter.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include "base/messageids.h"
@@ -9,6 +7,7 @@
 #include "platform/plcutils.h"
 #include "platform/textprogressctrl.h"
 #include "tags/plcdrivermanager.h"
+#include "tags/plcdriverstate.h"
 #include "tags/tagdatabase.h"
 
 namespace {
@@ -29,29 +28,6 @@ bool IoTypeAllowed(std::uint8_t ioType, PlcAddressAccess access)
         break;
     }
     return true;
-}
-
-// The bytes of a file, none when there is no file to read.
-std::optional<QByteArray> FileBytes(const QString& path)
-{
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
-// Puts a file back as it was: its old bytes, or no file when there was none.
-void RestoreFile(const QString& path, const std::optional<QByteArray>& bytes)
-{
-    if (path.isEmpty())
-        return;
-    if (!bytes) {
-        QFile::remove(path);
-        return;
-    }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size())
-        file.commit();
 }
 
 }  // namespace
@@ -107,7 +83,7 @@ bool CPlcTagConverter::ChangePlc(int plc, const PLC_DLL_LIST& newDriver, CTextPr
     // Everything the change touches before it can fail, to be put back then.
     const PlcSelection previous = m_drivers.Selection(plc);
     const QString atrPath = m_drivers.AtrPath(plc);
-    const std::optional<QByteArray> previousAtr = FileBytes(atrPath);
+    const std::optional<QByteArray> previousAtr = FileBytesIfAny(atrPath);
     if (!m_drivers.SelectPlc(plc, newDriver))
         return false;
     // The old driver's attribute file means nothing to the new one.
@@ -115,7 +91,7 @@ bool CPlcTagConverter::ChangePlc(int plc, const PLC_DLL_LIST& newDriver, CTextPr
     if (newDriver.Kind() == PlcDriverKind::ConfigurationLibrary && hasTags && !m_drivers.InitializeConfiguration()) {
         ShowMessage(IDS_ERR_P03_CONFIGURATION_INCOMPLETE, MessageBoxType::IconError);
         m_drivers.RestoreSelection(plc, previous);
-        RestoreFile(atrPath, previousAtr);
+        PutFileBack(atrPath, previousAtr);
         // The old driver takes its attributes from its own file again.
         if (previousAtr)
             m_drivers.PrepareAttributeFiles();

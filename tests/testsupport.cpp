@@ -1,6 +1,8 @@
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
@@ -39,4 +41,18 @@ void InstallBuiltPlcDrivers(const QString& programFolder)
     LinkFiles(built + QStringLiteral("/PLC_DLLs"), QDir(programFolder).filePath(QStringLiteral("PLC_DLLs")),
               {QStringLiteral("*.so")});
     LinkFiles(built, programFolder, {QStringLiteral("QZEther.so")});
+}
+
+void ProcessEventsFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QByteArray FileBytesOrMissing(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }

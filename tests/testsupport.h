@@ -35,3 +35,10 @@ void LinkFiles(const QString& from, const QString& to, const QStringList& patter
 // Links the PLC drivers the build made (PLC_DLLs/*.so and QZEther.so) into
 // programFolder, as an installation places them beside the program.
 void InstallBuiltPlcDrivers(const QString& programFolder);
+
+// Lets queued events (timers the start-up set) run for that long.
+void ProcessEventsFor(int milliseconds);
+
+// A file's bytes; "<missing>" when it cannot be read, so that a file gone
+// differs from an empty one.
+QByteArray FileBytesOrMissing(const QString& path);

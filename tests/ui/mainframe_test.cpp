@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -27,14 +26,6 @@ namespace {
 
 constexpr PlcIdentifier kControlLogix{0x01, 0x20};
 constexpr std::uint8_t kCorvelMarquee = 14;
-
-void ProcessEvents()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 50)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 QStringList Texts(const QList<QAction*>& actions)
 {
@@ -69,7 +60,7 @@ protected:
         InstallBuiltPlcDrivers(m_test.Path(QStringLiteral("program")));
         App().SetShell(&m_shell);
         EXPECT_TRUE(App().InitInstance({QStringLiteral("--nosplash")}));
-        ProcessEvents();
+        ProcessEventsFor(50);
         m_test.Ui().Clear();
     }
     ~MainFrameTest() override { App().SetShell(nullptr); }
@@ -425,7 +416,7 @@ TEST_F(MainFrameTest, TheStartUpDialogRunsAfterTheSplash)
         return false;
     };
     ASSERT_TRUE(test.App().InitInstance({QStringLiteral("--nosplash")}));
-    ProcessEvents();
+    ProcessEventsFor(50);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(test.App().IsProjectOpen());
     test.App().SetShell(nullptr);
@@ -529,14 +520,14 @@ TEST_F(MainFrameTest, ShowPlcHelpTogglesTheSwitchAndTheHelpWindow)
     help.trigger();
     EXPECT_FALSE(App().ShowPlcHelp());
     EXPECT_FALSE(help.isChecked());
-    ProcessEvents();
+    ProcessEventsFor(50);
     EXPECT_TRUE(Frame().findChildren<CPLCHelpDlg*>().isEmpty());
 
     // The help of a project that is closed goes with it.
     help.trigger();
     ASSERT_EQ(Frame().findChildren<CPLCHelpDlg*>().size(), 1);
     Action(MainCommand::CloseProject).trigger();
-    ProcessEvents();
+    ProcessEventsFor(50);
     EXPECT_TRUE(Frame().findChildren<CPLCHelpDlg*>().isEmpty());
 
     // Turned on without a project, only the switch changes.

@@ -3,7 +3,6 @@
 // the marquee follows or the history ends.
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "marqueetransferfixture.h"
 #include "project/attributesedit.h"
 #include "project/projectfilename.h"
+#include "testsupport.h"
 #include "ui/main/editordialogs.h"
 #include "ui/main/editorshell.h"
 #include "ui/main/mainframe.h"
@@ -43,20 +43,6 @@ constexpr PlcIdentifier kControlLogix{0x01, 0x20};
 constexpr PlcIdentifier kDf1{0x01, 0x01};
 constexpr PlcIdentifier kNoPlc{0, 0};
 
-void ProcessEvents()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 20)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 CTagList InternalTag(std::uint32_t index, const QString& name)
 {
     CTagList tag;
@@ -77,7 +63,7 @@ protected:
         InstallBuiltPlcDrivers(m_test.Path(QStringLiteral("program")));
         App().SetShell(&m_shell);
         EXPECT_TRUE(App().InitInstance({QStringLiteral("--nosplash")}));
-        ProcessEvents();
+        ProcessEventsFor(20);
         // After the start, whose own dialog the test does not answer.
         InstallEditorDialogs(m_shell, App());
         StartDialogResult choice;
@@ -120,13 +106,13 @@ protected:
     FileSet WorkingFiles()
     {
         const QString main = App().CurrentProjectPath();
-        FileSet files{{QStringLiteral(".klq"), FileBytes(main)}};
+        FileSet files{{QStringLiteral(".klq"), FileBytesOrMissing(main)}};
         for (const ProjectFileType type :
              {ProjectFileType::PLC1_ATTRIBUTES, ProjectFileType::TAG_DATABASE, ProjectFileType::POWER_UP_MESSAGES,
               ProjectFileType::MESSAGES, ProjectFileType::PROJECT_OPTIONS, ProjectFileType::PLC2_ATTRIBUTES,
               ProjectFileType::NETWORK_GROUPS}) {
             const QString path = GetProjectFileName(main, type);
-            files[path.mid(path.lastIndexOf(u'.'))] = FileBytes(path);
+            files[path.mid(path.lastIndexOf(u'.'))] = FileBytesOrMissing(path);
         }
         return files;
     }
@@ -316,7 +302,7 @@ TEST_F(ProjectUndoDialogsTest, SelectPlcIsOneStepWithTheDriversAndTheirFiles)
     const CTagDatabase tags = App().Tags();
     const QString atr = GetProjectFileName(App().CurrentProjectPath(), ProjectFileType::PLC1_ATTRIBUTES);
     const QString ats = GetProjectFileName(App().CurrentProjectPath(), ProjectFileType::PLC2_ATTRIBUTES);
-    ASSERT_NE(FileBytes(atr), QByteArray("<missing>"));
+    ASSERT_NE(FileBytesOrMissing(atr), QByteArray("<missing>"));
     WhenOpens<CSelectPLC>([this](CSelectPLC& dialog) {
         dialog.Selection().SetChoice(PlcChoice{kModbusRtu, kDf1, true, {}});
         m_test.Ui().QueueAnswers({MessageBoxButton::Yes});
@@ -327,8 +313,8 @@ TEST_F(ProjectUndoDialogsTest, SelectPlcIsOneStepWithTheDriversAndTheirFiles)
     ASSERT_EQ(App().PlcDrivers().Identifier(2), kDf1);
     ASSERT_FALSE(App().Tags() == tags) << "the ControlLogix addresses do not pass on Modbus";
     const CTagDatabase converted = App().Tags();
-    const QByteArray modbusAtr = FileBytes(atr);
-    const QByteArray df1Ats = FileBytes(ats);
+    const QByteArray modbusAtr = FileBytesOrMissing(atr);
+    const QByteArray df1Ats = FileBytesOrMissing(ats);
     ASSERT_NE(modbusAtr, m_saved.at(QStringLiteral(".atr")));
     EXPECT_EQ(UndoText(), QStringLiteral("&Undo Select PLC"));
 
@@ -337,16 +323,16 @@ TEST_F(ProjectUndoDialogsTest, SelectPlcIsOneStepWithTheDriversAndTheirFiles)
     EXPECT_EQ(App().PlcDrivers().Identifier(2), kNoPlc);
     EXPECT_TRUE(App().PlcDrivers().IsDriverLoaded(1));
     EXPECT_TRUE(App().Tags() == tags);
-    EXPECT_EQ(FileBytes(atr), m_saved.at(QStringLiteral(".atr")));
-    EXPECT_EQ(FileBytes(ats), m_saved.at(QStringLiteral(".ats")));
+    EXPECT_EQ(FileBytesOrMissing(atr), m_saved.at(QStringLiteral(".atr")));
+    EXPECT_EQ(FileBytesOrMissing(ats), m_saved.at(QStringLiteral(".ats")));
     EXPECT_FALSE(App().AnyModified());
 
     Action(MainCommand::Redo).trigger();
     EXPECT_EQ(App().PlcDrivers().Identifier(1), kModbusRtu);
     EXPECT_EQ(App().PlcDrivers().Identifier(2), kDf1);
     EXPECT_TRUE(App().Tags() == converted);
-    EXPECT_EQ(FileBytes(atr), modbusAtr);
-    EXPECT_EQ(FileBytes(ats), df1Ats);
+    EXPECT_EQ(FileBytesOrMissing(atr), modbusAtr);
+    EXPECT_EQ(FileBytesOrMissing(ats), df1Ats);
     EXPECT_TRUE(App().TagsModified);
 
     Action(MainCommand::Undo).trigger();
@@ -509,7 +495,7 @@ TEST_F(OnlineProjectUndoTest, AttributesUndoAndRedoGoToTheMarquee)
     EXPECT_EQ(Record(), before);
     EXPECT_EQ(App().Tags().FindTagByIndex(added), nullptr);
     EXPECT_EQ(MarqueeAttributes().toHex(' ').toStdString(), before.toHex(' ').toStdString());
-    EXPECT_EQ(FileBytes(App().CurrentProjectPath()).chopped(2), before) << "saved into the main file too";
+    EXPECT_EQ(FileBytesOrMissing(App().CurrentProjectPath()).chopped(2), before) << "saved into the main file too";
 
     undo.Redo();
     EXPECT_EQ(MarqueeAttributes().toHex(' ').toStdString(), after.toHex(' ').toStdString());

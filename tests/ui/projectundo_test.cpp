@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -32,14 +31,6 @@ namespace {
 
 constexpr PlcIdentifier kControlLogix{0x01, 0x20};
 
-void ProcessEvents()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 20)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 std::vector<int> Numbers(const CBZMsgList& list)
 {
     std::vector<int> numbers;
@@ -54,12 +45,6 @@ CBZMsg Message(std::uint16_t number, const QString& text)
     message.number = number;
     message.activeText.SetText(text.toLatin1());
     return message;
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // Taking messages out and putting them back leaves the list as it was,
@@ -119,7 +104,7 @@ protected:
         InstallBuiltPlcDrivers(m_test.Path(QStringLiteral("program")));
         App().SetShell(&m_shell);
         EXPECT_TRUE(App().InitInstance({QStringLiteral("--nosplash")}));
-        ProcessEvents();
+        ProcessEventsFor(20);
         StartDialogResult choice;
         choice.action = EditMode::Offline;
         choice.mainPath = App().TempFolder() + QStringLiteral("plant.klq");
@@ -304,7 +289,7 @@ std::map<QString, QByteArray> ProjectFiles(const QString& mainPath)
     std::map<QString, QByteArray> files;
     const QDir folder = QFileInfo(mainPath).dir();
     for (const QFileInfo& file : folder.entryInfoList(QDir::Files))
-        files[file.fileName()] = FileBytes(file.filePath());
+        files[file.fileName()] = FileBytesOrMissing(file.filePath());
     return files;
 }
 
