@@ -428,4 +428,5 @@ enum MessageId : int {
     // Undo
     IDS_UNDO_NOT_ON_MARQUEE = 34100,
     IDS_UNDO_MARQUEE_DIFFERS = 34101,
+    IDS_UNDO_TAGS_CHANGED_SINCE = 34102,
 };

@@ -455,6 +455,7 @@ constexpr MessageTableEntry kMessages[] = {
     // Undo
     {IDS_UNDO_NOT_ON_MARQUEE, "%s cannot be undone on the marquee. The undo history was cleared."},
     {IDS_UNDO_MARQUEE_DIFFERS, "The marquee did not take every change of %s. The undo history was cleared, as it no longer matches the marquee."},
+    {IDS_UNDO_TAGS_CHANGED_SINCE, "An edit that cannot be undone changed the tags after \"%s\", so \"%s\" was not undone or redone and that edit is kept. The undo history was cleared."},
     {IDS_WORD_POWERUP_MESSAGE, "Powerup Message"},
 };
 

@@ -12,6 +12,8 @@
 #include <map>
 
 #include "app/corvelmarqueeapp.h"
+#include "base/messageids.h"
+#include "base/showmessage.h"
 #include "project/attributesedit.h"
 #include "project/projectfilename.h"
 #include "testsupport.h"
@@ -19,6 +21,7 @@
 #include "ui/main/kldproview.h"
 #include "ui/main/mainframe.h"
 #include "ui/main/undo/projectundo.h"
+#include "ui/messages/addnewtagdlg.h"
 #include "ui/messages/dlgmsgpaste.h"
 #include "ui/messages/kldpromsglistctrl.h"
 #include "ui/messages/messagefilecommands.h"
@@ -132,6 +135,19 @@ protected:
         ASSERT_TRUE(App().SaveProject());
         App().RefreshViews(true);
     }
+    // The tag editor's OK with one tag added.
+    void AddTagInTheEditor(std::uint32_t index, const QString& name)
+    {
+        CTagDatabaseDialog dialog(App(), &Frame());
+        dialog.SetUndo(&m_shell.Undo());
+        CTagList tag;
+        tag.index = index;
+        tag.name = name;
+        tag.dataType = DISCRETE;
+        tag.tagType = TAG_TYPE_INTERNAL;
+        dialog.Copy().Append(tag);
+        dialog.accept();
+    }
     void DeleteRows(const std::vector<int>& rows)
     {
         List().selectionModel()->clearSelection();
@@ -232,16 +248,7 @@ TEST_F(ProjectUndoTest, TagDatabaseOkIsUndoneAndRedone)
 {
     SaveWithMessages(1);
     const CTagDatabase saved = App().Tags();
-    {
-        CTagDatabaseDialog dialog(App(), &Frame());
-        dialog.SetUndo(&m_shell.Undo());
-        CTagList tag;
-        tag.index = 4000;
-        tag.name = QStringLiteral("NEW_PUMP");
-        tag.dataType = DISCRETE;
-        dialog.Copy().Append(tag);
-        dialog.accept();
-    }
+    AddTagInTheEditor(4000, QStringLiteral("NEW_PUMP"));
     ASSERT_NE(App().Tags().FindTagByIndex(4000), nullptr);
     EXPECT_TRUE(App().TagsModified);
     EXPECT_EQ(Action(MainCommand::Undo).text(), QStringLiteral("&Undo Tag Database"));
@@ -254,6 +261,48 @@ TEST_F(ProjectUndoTest, TagDatabaseOkIsUndoneAndRedone)
     Action(MainCommand::Redo).trigger();
     ASSERT_NE(App().Tags().FindTagByIndex(4000), nullptr);
     EXPECT_TRUE(App().TagsModified);
+}
+
+// A tag database OK, undone after a save, comes back: saving leaves the tags
+// as the step left them.
+TEST_F(ProjectUndoTest, ATagDatabaseOkIsUndoneAfterASave)
+{
+    SaveWithMessages(1);
+    const CTagDatabase saved = App().Tags();
+    AddTagInTheEditor(4000, QStringLiteral("NEW_PUMP"));
+    ASSERT_TRUE(App().SaveProject());
+    Action(MainCommand::Undo).trigger();
+    EXPECT_TRUE(App().Tags() == saved);
+    EXPECT_TRUE(m_test.Ui().Shown().isEmpty()) << m_test.Ui().ShownTexts().join(u'\n').toStdString();
+}
+
+// A tag added from the message editor is not a step. Undoing an earlier tag
+// database OK would put back a database without it, and a redo would not
+// bring it back either: the undo is refused, the tag stays, and the history
+// ends with a note.
+TEST_F(ProjectUndoTest, ATagAddedOutsideTheHistoryIsNotLostByAnUndo)
+{
+    SaveWithMessages(1);
+    AddTagInTheEditor(4000, QStringLiteral("NEW_PUMP"));
+    {
+        CAddNewTagDlg dialog(App(), &Frame());
+        dialog.SetName(QStringLiteral("LATER_TAG"));
+        dialog.SetDataTypeRow(0);
+        dialog.accept();
+        ASSERT_NE(dialog.AddedIndex(), 0U);
+    }
+    ASSERT_TRUE(App().Tags().FindTagByName(QStringLiteral("LATER_TAG")));
+    const CTagDatabase withBoth = App().Tags();
+
+    Action(MainCommand::Undo).trigger();
+
+    EXPECT_TRUE(App().Tags() == withBoth);
+    EXPECT_FALSE(Action(MainCommand::Undo).isEnabled());
+    EXPECT_FALSE(Action(MainCommand::Redo).isEnabled());
+    EXPECT_TRUE(App().TagsModified);
+    ASSERT_EQ(m_test.Ui().Shown().size(), 1);
+    EXPECT_EQ(m_test.Ui().ShownTexts().first(),
+              MessageText(IDS_UNDO_TAGS_CHANGED_SINCE, QStringLiteral("Tag Database"), QStringLiteral("Tag Database")));
 }
 
 // An edit outside the history between a step and its undo keeps the project

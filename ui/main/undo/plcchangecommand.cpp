@@ -14,7 +14,7 @@ CPlcChangeCommand::CPlcChangeCommand(CCorvelMarqueeApp& app, State before)
     : QUndoCommand(QStringLiteral("Select PLC")),
       m_app(app),
       m_awayDrivers(std::move(before.drivers)),
-      m_awayTags(before.tags)
+      m_awayTags(before.tags, app.Tags())
 {
 }
 
@@ -30,12 +30,15 @@ void CPlcChangeCommand::redo()
 
 void CPlcChangeCommand::Swap()
 {
+    // The tags first: refused, nothing of the step moves.
+    NoteTagsChangedSince(!m_awayTags.SwapWith(m_app.Tags()));
+    if (TagsChangedSince())
+        return;
     CPlcDriverManager& drivers = m_app.PlcDrivers();
     drivers.SetProjectPath(m_app.CurrentProjectPath());
     CPlcDriverState current = CPlcDriverState::Take(drivers);
     m_awayDrivers.Restore(drivers);
     m_awayDrivers = std::move(current);
-    m_awayTags.SwapWith(m_app.Tags());
     // The tags name their PLCs in the tag file's header, so the change is saved with them.
     m_app.TagsModified = true;
     m_app.RefreshViews(true);

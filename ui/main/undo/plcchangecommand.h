@@ -3,15 +3,16 @@
 #include <QUndoCommand>
 
 #include "tags/plcdriverstate.h"
-#include "tags/packedtagdatabase.h"
 #include "tags/tagdatabase.h"
+#include "ui/main/undo/heldtags.h"
+#include "ui/main/undo/projectundo.h"
 
 class CCorvelMarqueeApp;
 
 // "Select PLC...": the PLCs of the project changed and their tags converted,
 // as one step. It keeps the side the project is not on: both PLCs' drivers
 // and attribute files, and the tag database.
-class CPlcChangeCommand final : public QUndoCommand {
+class CPlcChangeCommand final : public QUndoCommand, public CTagsStep {
 public:
     struct State {
         CPlcDriverState drivers;
@@ -31,6 +32,6 @@ private:
 
     CCorvelMarqueeApp& m_app;
     CPlcDriverState m_awayDrivers;
-    CPackedTagDatabase m_awayTags;
+    CHeldTags m_awayTags;
     bool m_done = false;
 };

@@ -11,7 +11,7 @@ CProjectPartsCommand::CProjectPartsCommand(const QString& text, CCorvelMarqueeAp
     : QUndoCommand(text), m_app(app), m_parent(parent), m_away(std::move(before)), m_online(online)
 {
     if (m_away.tags)
-        m_awayTags.emplace(*m_away.tags);
+        m_awayTags.emplace(*m_away.tags, m_app.Tags());
     m_away.tags.reset();
 }
 
@@ -33,10 +33,11 @@ void CProjectPartsCommand::undo()
 void CProjectPartsCommand::Swap(bool undoing)
 {
     StartMarqueeSends();
-    if (m_awayTags) {
-        m_awayTags->SwapWith(m_app.Tags());
+    NoteTagsChangedSince(m_awayTags && !m_awayTags->SwapWith(m_app.Tags()));
+    if (TagsChangedSince())
+        return;
+    if (m_awayTags)
         m_app.TagsModified = true;
-    }
     if (m_away.attributes) {
         std::swap(m_app.Attributes(), *m_away.attributes);
         m_app.AttributesModified = true;

@@ -7,8 +7,8 @@
 #include "project/marqueegroups.h"
 #include "project/projectattributes.h"
 #include "project/projectoptions.h"
-#include "tags/packedtagdatabase.h"
 #include "tags/tagdatabase.h"
+#include "ui/main/undo/heldtags.h"
 #include "ui/main/undo/projectundo.h"
 
 class CCorvelMarqueeApp;
@@ -18,7 +18,7 @@ class QWidget;
 // the attributes, the network marquees and groups, the default data types
 // of new tags. Of each part the edit changed it keeps the side the project
 // is not on; the parts it did not change it leaves alone.
-class CProjectPartsCommand final : public QUndoCommand, public CMarqueeStep {
+class CProjectPartsCommand final : public QUndoCommand, public CMarqueeStep, public CTagsStep {
 public:
     // The two words of the options file, kept as they are so that a value
     // the file held outside the known types comes back unchanged.
@@ -56,7 +56,7 @@ private:
     CCorvelMarqueeApp& m_app;
     QWidget* m_parent;
     Parts m_away;  // its tags are held packed in m_awayTags
-    std::optional<CPackedTagDatabase> m_awayTags;
+    std::optional<CHeldTags> m_awayTags;
     Online m_online;
     bool m_done = false;
 };

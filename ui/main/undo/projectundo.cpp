@@ -21,36 +21,46 @@ void CProjectUndo::Push(std::unique_ptr<QUndoCommand> command, bool changeMade)
 
 void CProjectUndo::Undo()
 {
-    if (!m_stack.canUndo())
-        return;
-    CheckUntrackedEdits();
-    const QUndoCommand* step = m_stack.command(m_stack.index() - 1);
-    m_stack.undo();
-    ++m_moves;
-    RememberFlags();
-    CheckMarquee(step);
+    if (m_stack.canUndo())
+        Move(m_stack.command(m_stack.index() - 1), [this] { m_stack.undo(); });
 }
 
 void CProjectUndo::Redo()
 {
-    if (!m_stack.canRedo())
-        return;
-    CheckUntrackedEdits();
-    const QUndoCommand* step = m_stack.command(m_stack.index());
-    m_stack.redo();
-    ++m_moves;
-    RememberFlags();
-    CheckMarquee(step);
+    if (m_stack.canRedo())
+        Move(m_stack.command(m_stack.index()), [this] { m_stack.redo(); });
 }
 
-void CProjectUndo::CheckMarquee(const QUndoCommand* step)
+void CProjectUndo::Move(const QUndoCommand* step, const std::function<void()>& move)
 {
+    CheckUntrackedEdits();
+    const bool messages = m_app.MessagesModified, tags = m_app.TagsModified, attributes = m_app.AttributesModified;
+    move();
+    ++m_moves;
+    const auto* tagsStep = dynamic_cast<const CTagsStep*>(step);
+    if (tagsStep != nullptr && tagsStep->TagsChangedSince()) {
+        // The step moved nothing: the project is as it was, whatever state the history reached.
+        m_app.MessagesModified = messages;
+        m_app.TagsModified = tags;
+        m_app.AttributesModified = attributes;
+    }
+    RememberFlags();
+    CheckStep(step);
+}
+
+void CProjectUndo::CheckStep(const QUndoCommand* step)
+{
+    const auto* tagsStep = dynamic_cast<const CTagsStep*>(step);
     const auto* marqueeStep = dynamic_cast<const CMarqueeStep*>(step);
-    if (marqueeStep == nullptr || !marqueeStep->MarqueeRefused())
+    const bool tagsChanged = tagsStep != nullptr && tagsStep->TagsChangedSince();
+    if (!tagsChanged && (marqueeStep == nullptr || !marqueeStep->MarqueeRefused()))
         return;
     const QString name = step->text();
     Clear();
-    ShowMessage(IDS_UNDO_MARQUEE_DIFFERS, MessageBoxType::IconWarning, name);
+    if (tagsChanged)
+        ShowMessage(IDS_UNDO_TAGS_CHANGED_SINCE, MessageBoxType::IconWarning, name, name);
+    else
+        ShowMessage(IDS_UNDO_MARQUEE_DIFFERS, MessageBoxType::IconWarning, name);
 }
 
 void CProjectUndo::ClearAfterIrreversibleOnlineEdit(const QString& editName)

@@ -2,6 +2,7 @@
 
 #include <QUndoStack>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CCorvelMarqueeApp;
@@ -22,6 +23,21 @@ protected:
 
 private:
     bool m_refused = false;
+};
+
+// A step that puts a whole tag database back. When an edit the history does
+// not hold changed the tags since, the step refuses rather than lose it, and
+// the history, which no longer leads back to the project, is cleared.
+class CTagsStep {
+public:
+    virtual ~CTagsStep() = default;
+    bool TagsChangedSince() const { return m_changedSince; }
+
+protected:
+    void NoteTagsChangedSince(bool changed) { m_changedSince = changed; }
+
+private:
+    bool m_changedSince = false;
 };
 
 // The edits of the open project that can be taken back, newest last. Where
@@ -64,8 +80,11 @@ private:
     // A flag set since the history last moved was set by an untracked edit.
     void CheckUntrackedEdits();
     void RememberFlags();
-    // After the step was undone or redone: one the marquee refused ends the history.
-    void CheckMarquee(const QUndoCommand* step);
+    // Undoes or redoes step with move; the flags follow what the step did.
+    void Move(const QUndoCommand* step, const std::function<void()>& move);
+    // After the step was undone or redone: one the marquee refused, or one
+    // that found the tags changed outside the history, ends the history.
+    void CheckStep(const QUndoCommand* step);
 
     CCorvelMarqueeApp& m_app;
     QUndoStack m_stack;

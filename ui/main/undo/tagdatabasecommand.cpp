@@ -13,7 +13,7 @@ CTagDatabaseCommand::CTagDatabaseCommand(CCorvelMarqueeApp& app, QWidget* parent
       m_numbers(std::move(messageNumbers))
 {
     if (m_away.tags)
-        m_awayTags.emplace(*m_away.tags);
+        m_awayTags.emplace(*m_away.tags, m_app.Tags());
     m_away.tags.reset();
     m_away.messages = {};
 }
@@ -31,10 +31,11 @@ void CTagDatabaseCommand::redo()
 void CTagDatabaseCommand::Swap()
 {
     StartMarqueeSends();
-    if (m_awayTags) {
-        m_awayTags->SwapWith(m_app.Tags());
+    NoteTagsChangedSince(m_awayTags && !m_awayTags->SwapWith(m_app.Tags()));
+    if (TagsChangedSince())
+        return;
+    if (m_awayTags)
         m_app.TagsModified = true;
-    }
     CProjectOptions& options = m_app.Options();
     if (options.DefaultTagDataTypeWord() != m_away.firstDefault ||
         options.SecondDefaultTagDataTypeWord() != m_away.secondDefault) {

@@ -5,8 +5,8 @@
 
 #include "messages/bzmsglist.h"
 #include "messages/packedmessages.h"
-#include "tags/packedtagdatabase.h"
 #include "tags/tagdatabase.h"
+#include "ui/main/undo/heldtags.h"
 #include "ui/main/undo/projectundo.h"
 
 class CCorvelMarqueeApp;
@@ -15,7 +15,7 @@ class QWidget;
 // The tag database editor's OK: the tags, the default data types and the
 // message limits its data type changes adjusted, as one step. It keeps the
 // side the project is not on: the other database and those messages.
-class CTagDatabaseCommand final : public QUndoCommand, public CMarqueeStep {
+class CTagDatabaseCommand final : public QUndoCommand, public CMarqueeStep, public CTagsStep {
 public:
     struct Side {
         std::optional<CTagDatabase> tags;  // none: the OK left the tags as they were
@@ -39,7 +39,7 @@ private:
     CCorvelMarqueeApp& m_app;
     QWidget* m_parent;
     Side m_away;  // its tags and messages are held packed below
-    std::optional<CPackedTagDatabase> m_awayTags;
+    std::optional<CHeldTags> m_awayTags;
     CPackedMessages m_awayMessages;
     std::vector<std::uint16_t> m_numbers;
     bool m_done = false;
