@@ -1,8 +1,11 @@
 // Undo on a project at its limits (65 000 messages, 30 000 tags), offscreen:
 // undoing the delete of every message (goal: under 200 ms), and the memory a
-// history of 100 such deletes holds (goal: under 200 MB, the growth of peak
-// RSS); the same two for tag database steps.
+// history of 100 such deletes holds (goal: under 200 MB; history_mb is the
+// growth of peak RSS, held_mb the heap the history holds); the same two for
+// tag database steps.
+#include <malloc.h>
 #include <sys/resource.h>
+
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -21,6 +24,14 @@ double PeakMemoryMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;  // kilobytes on this platform
+}
+
+// The heap in use now: what the history holds, exactly, whatever memory the
+// making of the project left free for it to reuse.
+double HeapInUseMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 std::vector<std::uint16_t> AllNumbers(const CBZMsgList& list)
@@ -70,6 +81,7 @@ void BM_HundredDeletesOfEveryMessage(benchmark::State& state)
         CCorvelMarqueeApp& app = project.App();
         const CBZMsgList source = app.Messages();
         const double before = PeakMemoryMegabytes();
+        const double heapBefore = HeapInUseMegabytes();
         CProjectUndo undo(app);
         for (int step = 0; step < 100; ++step) {
             const std::vector<std::uint16_t> numbers = AllNumbers(app.Messages());
@@ -81,6 +93,7 @@ void BM_HundredDeletesOfEveryMessage(benchmark::State& state)
         }
         state.counters["peak_rss_mb"] = PeakMemoryMegabytes();
         state.counters["history_mb"] = PeakMemoryMegabytes() - before;
+        state.counters["held_mb"] = HeapInUseMegabytes() - heapBefore;
         state.counters["steps"] = undo.Stack().count();
         // Undone to the start, the list is whole again.
         while (undo.CanUndo())
@@ -88,7 +101,6 @@ void BM_HundredDeletesOfEveryMessage(benchmark::State& state)
         if (app.Messages().Count() != kLargeProjectMessages)
             state.SkipWithError("undone to the start, the list is not whole");
     }
-    state.counters["message_bytes"] = double(sizeof(CBZMsgList::PlacedMessage));
 }
 BENCHMARK(BM_HundredDeletesOfEveryMessage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -133,13 +145,13 @@ void BM_HundredTagDatabaseSteps(benchmark::State& state)
             return;
         CCorvelMarqueeApp& app = project.App();
         const CTagDatabase start = app.Tags();
-        const double before = PeakMemoryMegabytes();
+        const double before = HeapInUseMegabytes();
         CProjectUndo undo(app);
         for (int step = 0; step < 100; ++step)
             undo.Push(std::make_unique<CTagDatabaseCommand>(app, nullptr, RenameOneTag(app, step),
                                                             std::vector<std::uint16_t>{}),
                       true);
-        state.counters["history_mb"] = PeakMemoryMegabytes() - before;
+        state.counters["history_mb"] = HeapInUseMegabytes() - before;
         state.counters["tags"] = app.Tags().Size();
         while (undo.CanUndo())
             undo.Undo();
