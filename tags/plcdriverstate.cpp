@@ -1,5 +1,6 @@
 #include "tags/plcdriverstate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -21,6 +22,18 @@ bool PutFileBack(const QString& path, const std::optional<QByteArray>& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.commit();
 }
 
+namespace {
+
+// Only where the drivers have their folder: a bare name would be a file of
+// whatever folder the program runs in.
+QString ConfigurationFileOf(const CPlcDriverManager& drivers)
+{
+    const QString path = drivers.ConfigurationPath();
+    return QDir::isAbsolutePath(path) ? path : QString();
+}
+
+}  // namespace
+
 CPlcDriverState CPlcDriverState::Take(const CPlcDriverManager& drivers)
 {
     CPlcDriverState state;
@@ -28,6 +41,7 @@ CPlcDriverState CPlcDriverState::Take(const CPlcDriverManager& drivers)
         state.m_selections[std::size_t(plc - 1)] = drivers.Selection(plc);
         state.m_attributeFiles[std::size_t(plc - 1)] = FileBytesIfAny(drivers.AtrPath(plc));
     }
+    state.m_configurationFile = FileBytesIfAny(ConfigurationFileOf(drivers));
     return state;
 }
 
@@ -41,6 +55,7 @@ bool CPlcDriverState::Restore(CPlcDriverManager& drivers) const
             restored = drivers.RestoreSelection(plc, selection) && restored;
         restored = PutFileBack(drivers.AtrPath(plc), m_attributeFiles[std::size_t(plc - 1)]) && restored;
     }
+    restored = PutFileBack(ConfigurationFileOf(drivers), m_configurationFile) && restored;
     // The drivers take their settings from the files put back.
     drivers.PrepareAttributeFiles();
     return restored;

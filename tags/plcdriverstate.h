@@ -12,9 +12,10 @@ std::optional<QByteArray> FileBytesIfAny(const QString& path);
 // false when that could not be done.
 bool PutFileBack(const QString& path, const std::optional<QByteArray>& bytes);
 
-// What the project's two PLC slots hold besides the tags: each PLC's driver
-// and the bytes of its attribute file ("none" where there is no file), so
-// that a change of PLC can be put back whole.
+// What the project's two PLC slots hold besides the tags: each PLC's driver,
+// the bytes of its attribute file ("none" where there is no file) and of the
+// configuration-library driver's "Temp.cfg", so that a change of PLC can be
+// put back whole.
 class CPlcDriverState final {
 public:
     // The project path of drivers names the attribute files.
@@ -30,4 +31,5 @@ public:
 private:
     std::array<PlcSelection, 2> m_selections;
     std::array<std::optional<QByteArray>, 2> m_attributeFiles;
+    std::optional<QByteArray> m_configurationFile;
 };

@@ -444,7 +444,8 @@ TEST_F(PlcDriverTest, DeselectingTheSecondPlcMakesItsTagsInternal)
 }
 
 // Taken before a change of PLC, the state puts both PLCs back with their
-// attribute files byte for byte, a file that was not there included.
+// attribute files and the configuration file byte for byte, a file that was
+// not there included.
 TEST_F(PlcDriverTest, ATakenDriverStatePutsBothPlcsAndTheirFilesBack)
 {
     ASSERT_TRUE(App().OpenProjectFile(UserFile(), kModbusRtu));
@@ -454,9 +455,12 @@ TEST_F(PlcDriverTest, ATakenDriverStatePutsBothPlcsAndTheirFilesBack)
     const QByteArray modbusAtr = ReadWholeFile(atr);
     ASSERT_FALSE(modbusAtr.isEmpty());
     ASSERT_FALSE(QFileInfo::exists(ats));
+    const QString configuration = Drivers().ConfigurationPath();
+    WriteWholeFile(configuration, "NODES BEFORE");
     const CPlcDriverState before = CPlcDriverState::Take(Drivers());
 
     ASSERT_TRUE(Drivers().SelectPlc(1, Installed(kDf1)));
+    WriteWholeFile(configuration, "NODES AFTER");
     ASSERT_TRUE(Drivers().SelectPlc(2, Installed(kControlLogix)));
     ASSERT_TRUE(Drivers().PrepareAttributeFiles());
     ASSERT_NE(ReadWholeFile(atr), modbusAtr);
@@ -471,11 +475,13 @@ TEST_F(PlcDriverTest, ATakenDriverStatePutsBothPlcsAndTheirFilesBack)
     EXPECT_FALSE(Drivers().IsDriverLoaded(2));
     EXPECT_EQ(ReadWholeFile(atr), modbusAtr);
     EXPECT_FALSE(QFileInfo::exists(ats));
+    EXPECT_EQ(ReadWholeFile(configuration), QByteArray("NODES BEFORE"));
     EXPECT_TRUE(CPlcDriverState::Take(Drivers()) == before);
 
     EXPECT_TRUE(after.Restore(Drivers()));
     EXPECT_EQ(Drivers().Identifier(2), kControlLogix);
     EXPECT_EQ(ReadWholeFile(atr), df1Atr);
+    EXPECT_EQ(ReadWholeFile(configuration), QByteArray("NODES AFTER"));
     EXPECT_TRUE(CPlcDriverState::Take(Drivers()) == after);
     EXPECT_TRUE(Ui().ShownTexts().isEmpty()) << Ui().ShownTexts().join(QLatin1Char('\n')).toStdString();
 }
