@@ -91,7 +91,11 @@ std::optional<CTagDatabase> CPackedTagDatabase::Decode(const QByteArray& bytes, 
 }
 
 CPackedTagDatabase::CPackedTagDatabase(const CTagDatabase& database)
-    : m_packed(Deflated(Encode(database))), m_size(database.Size())
+    : CPackedTagDatabase(Encode(database), database.Size())
+{
+}
+
+CPackedTagDatabase::CPackedTagDatabase(const QByteArray& encoded, int size) : m_packed(Deflated(encoded)), m_size(size)
 {
 }
 

@@ -13,6 +13,8 @@ class CPackedTagDatabase {
 public:
     CPackedTagDatabase() = default;
     explicit CPackedTagDatabase(const CTagDatabase& database);
+    // From Encode's bytes of a database of size tags.
+    CPackedTagDatabase(const QByteArray& encoded, int size);
 
     CTagDatabase Unpack() const;
     // Puts the database held in place of database, and holds what was there.

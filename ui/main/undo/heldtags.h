@@ -18,8 +18,9 @@ public:
     bool SwapWith(CTagDatabase& tags);
 
 private:
-    static QByteArray Print(const CTagDatabase& tags);
+    static QByteArray Print(const QByteArray& encoded);
 
     CPackedTagDatabase m_held;
+    QByteArray m_heldPrint;
     QByteArray m_leftPrint;
 };

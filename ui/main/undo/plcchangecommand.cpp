@@ -31,8 +31,7 @@ void CPlcChangeCommand::redo()
 void CPlcChangeCommand::Swap()
 {
     // The tags first: refused, nothing of the step moves.
-    NoteTagsChangedSince(!m_awayTags.SwapWith(m_app.Tags()));
-    if (TagsChangedSince())
+    if (!SwapTags(&m_awayTags, m_app))
         return;
     CPlcDriverManager& drivers = m_app.PlcDrivers();
     drivers.SetProjectPath(m_app.CurrentProjectPath());

@@ -33,11 +33,8 @@ void CProjectPartsCommand::undo()
 void CProjectPartsCommand::Swap(bool undoing)
 {
     StartMarqueeSends();
-    NoteTagsChangedSince(m_awayTags && !m_awayTags->SwapWith(m_app.Tags()));
-    if (TagsChangedSince())
+    if (!SwapTags(m_awayTags ? &*m_awayTags : nullptr, m_app))
         return;
-    if (m_awayTags)
-        m_app.TagsModified = true;
     if (m_away.attributes) {
         std::swap(m_app.Attributes(), *m_away.attributes);
         m_app.AttributesModified = true;

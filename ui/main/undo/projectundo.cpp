@@ -2,6 +2,15 @@
 
 #include "app/corvelmarqueeapp.h"
 #include "base/showmessage.h"
+#include "ui/main/undo/heldtags.h"
+
+bool CTagsStep::SwapTags(CHeldTags* held, CCorvelMarqueeApp& app)
+{
+    m_changedSince = held != nullptr && !held->SwapWith(app.Tags());
+    if (held != nullptr && !m_changedSince)
+        app.TagsModified = true;
+    return !m_changedSince;
+}
 
 CProjectUndo::CProjectUndo(CCorvelMarqueeApp& app) : m_app(app)
 {

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CCorvelMarqueeApp;
+class CHeldTags;
 class QUndoCommand;
 
 // A step whose undo and redo go to the marquee when on-line. One the marquee
@@ -34,7 +35,9 @@ public:
     bool TagsChangedSince() const { return m_changedSince; }
 
 protected:
-    void NoteTagsChangedSince(bool changed) { m_changedSince = changed; }
+    // Puts the held tags in place of the project's (none held: nothing to
+    // do). false, and nothing moved, when the tags changed since.
+    bool SwapTags(CHeldTags* held, CCorvelMarqueeApp& app);
 
 private:
     bool m_changedSince = false;

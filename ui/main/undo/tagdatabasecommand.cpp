@@ -31,11 +31,8 @@ void CTagDatabaseCommand::redo()
 void CTagDatabaseCommand::Swap()
 {
     StartMarqueeSends();
-    NoteTagsChangedSince(m_awayTags && !m_awayTags->SwapWith(m_app.Tags()));
-    if (TagsChangedSince())
+    if (!SwapTags(m_awayTags ? &*m_awayTags : nullptr, m_app))
         return;
-    if (m_awayTags)
-        m_app.TagsModified = true;
     CProjectOptions& options = m_app.Options();
     if (options.DefaultTagDataTypeWord() != m_away.firstDefault ||
         options.SecondDefaultTagDataTypeWord() != m_away.secondDefault) {
